@@ -1,0 +1,76 @@
+// The headless host: no display, a virtual clock that only the test advances, injected
+// input, recorded message boxes and a readable framebuffer. Tests and the headless
+// runner drive the real program through it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace headless {
+
+// Installs the headless host with a screen of that size and the virtual clock at 0,
+// and resets the platform: no windows, classes, timers or queued messages.
+void Start(int width, int height);
+// Tears every window down and uninstalls the host.
+void Stop();
+
+// Changes the screen size as a host resize would; the platform notifies the windows.
+void SetScreenSize(int width, int height);
+
+// The virtual clock in milliseconds.
+DWORD Now();
+
+// Input in screen coordinates. Each call queues host events; the message loop (the
+// program's own, or a modal one, or RunUntilIdle) delivers them.
+void Press(int x, int y);
+void Move(int x, int y);
+void Release(int x, int y);
+void Tap(int x, int y);        // press and release
+void DoubleTap(int x, int y);  // press, release, press, release within the double-click time
+void KeyDown(UINT vk);
+void KeyUp(UINT vk);
+void Key(UINT vk);   // down and up; TranslateMessage makes WM_CHAR of character keys
+void Char(char16_t c);  // a typed character without a key
+void Type(const std::u16string& text);
+void FocusOut();  // the host window loses the focus
+void FocusIn();
+void CloseRequest();  // the host window's close button: WM_CLOSE to the top-level window
+
+// Runs the platform without letting time pass: delivers queued input, dispatches every
+// posted message and paints, then returns.
+void RunUntilIdle();
+// Lets `ms` of virtual time pass: timers fire in order, each at its due time, and the
+// queue is run until idle after each.
+void Advance(DWORD ms);
+
+// Script steps for a loop the test does not control (the program's own message loop,
+// a modal dialog or message box): whenever such a loop has nothing to do, the next
+// step runs. A step may inject input, advance time, answer a box or take a screenshot.
+// With no step left, the waiting loop gets WM_QUIT, so no run can hang.
+void Then(std::function<void()> step);
+void ClearSteps();
+
+// Message boxes: each one is recorded. A queued answer closes the next box at once with
+// that result; without one the box stays open until a step answers it.
+struct MessageBoxRecord {
+  HWND owner;
+  std::u16string text;
+  std::u16string caption;
+  UINT type;   // MB_ flags as passed
+  int answer;  // the result MessageBox returned, 0 while still open
+};
+const std::vector<MessageBoxRecord>& MessageBoxes();
+void ClearMessageBoxes();
+void QueueAnswer(int answer);
+// Answers the message box that is open now (the innermost); false when none is open.
+bool AnswerOpenMessageBox(int answer);
+
+// The screen as shown: a pixel 0x00RRGGBB, and a PNG of the whole screen.
+uint32_t Pixel(int x, int y);
+bool SaveScreenshot(const char* path);
+
+}  // namespace headless
