@@ -1,0 +1,10 @@
+// Program-wide values of the application shell.
+#include "shell/app.h"
+
+HINSTANCE programModule = nullptr;
+HINSTANCE langModule = nullptr;
+HWND mainWindow = nullptr;
+WCHAR appName[50] = {};
+int portraitLayout = 0;
+
+LPCWSTR GetAppName() { return appName; }
