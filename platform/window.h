@@ -242,3 +242,7 @@ struct INITCOMMONCONTROLSEX {
 constexpr DWORD ICC_BAR_CLASSES = 0x00000004;
 constexpr DWORD ICC_COOL_CLASSES = 0x00000400;
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* icc);
+
+// The program's entry point, which the program defines and the platform's start-up code
+// calls with the program module and the show command; its result is the exit code.
+int WinMain(HINSTANCE instance, HINSTANCE previous, LPWSTR commandLine, int showCommand);
