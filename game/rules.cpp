@@ -1,0 +1,149 @@
+// The rules of placing, sliding, jumping, closed rows and removal, and the end of a game.
+#include "game/rules.h"
+
+#include <cstdlib>
+
+GridPoint blinkPoints[3];
+
+namespace {
+
+bool OnGrid(GridPoint p) {
+  return p.a >= 0 && p.a < BOARD_SIZE && p.b >= 0 && p.b < BOARD_SIZE;
+}
+
+bool HasPiece(int32_t cell) {
+  return (cell & CELL_POINT) && (cell & CELL_OCCUPIED);
+}
+
+int32_t MoverColour() {
+  return static_cast<int32_t>(GameFlags & GF_WHITE_TO_MOVE);
+}
+
+void ClearRowMarks(Board& board) {
+  for (auto& column : board.cell)
+    for (int32_t& cell : column) cell &= ~CELL_IN_ROW;
+}
+
+// The sliding distance between source and target along a shared line, counted in steps
+// between points; 1 means neighbours. Points not on one line give 0.
+int32_t SlideDistance(GridPoint source, GridPoint target) {
+  int32_t d = 0;
+  if (source.a == target.a) {
+    d = std::abs(source.b - target.b);
+    int32_t offset = std::abs(target.a - CENTRE);
+    if (offset >= 2) d = d - offset + 1;
+  } else if (source.b == target.b) {
+    d = std::abs(source.a - target.a);
+    int32_t offset = std::abs(target.b - CENTRE);
+    if (offset >= 2) d = d - offset + 1;
+  }
+  return d;
+}
+
+// Stores the marked cells of one half or whole line beside point into blinkPoints from
+// entry 1 on; returns the number of entries then filled.
+int CollectLine(GridPoint point, bool horizontal) {
+  int32_t fixed = horizontal ? point.b : point.a;
+  int32_t own = horizontal ? point.a : point.b;
+  int first = 0;
+  int last = BOARD_SIZE - 1;
+  if (fixed == CENTRE) {
+    if (own < CENTRE)
+      last = CENTRE - 1;
+    else
+      first = CENTRE + 1;
+  }
+  int n = 1;
+  for (int i = first; i <= last && n < 3; ++i) {
+    if (i == own) continue;
+    GridPoint p = horizontal ? GridPoint{i, fixed} : GridPoint{fixed, i};
+    if (CellAt(p.a, p.b) & CELL_IN_ROW) blinkPoints[n++] = p;
+  }
+  return n;
+}
+
+}  // namespace
+
+bool MayPickUp(GridPoint point) {
+  uint32_t f = GameFlags;
+  if (playerInfo[MoverIndex()].isComputer) return false;
+  if (f & GF_TURN_DONE) return false;
+  if (point.b == HAND) return (f & GF_PLACING) && !(f & GF_REMOVING);
+  if (!OnGrid(point)) return false;
+  int32_t cell = CellAt(point.a, point.b);
+  if (!(cell & CELL_OCCUPIED)) return false;
+  bool mine = (cell & CELL_WHITE) == MoverColour();
+  if (f & GF_REMOVING) return !mine && !(cell & CELL_IN_ROW);
+  return mine && !(f & GF_PLACING);
+}
+
+bool MayDrop(GridPoint source, GridPoint target) {
+  uint32_t f = GameFlags;
+  if (target.b <= 6) {
+    if (target.a < 0 || target.a > 6) return false;
+    int32_t cell = CellAt(target.a, target.b);
+    if (!(cell & CELL_POINT) || (cell & CELL_OCCUPIED)) return false;
+  }
+  if (source.b > 6 && !(f & GF_PLACING)) return false;
+  if (target.b > 6 && !(f & GF_REMOVING)) return false;
+
+  bool legal = false;
+  if ((f & GF_PLACING) && source.b == HAND && target.b <= 6) legal = true;
+  if ((f & GF_JUMPING) && !(f & GF_REMOVING) && source.b <= 6 && target.b <= 6) legal = true;
+  if ((f & GF_REMOVING) && source.b <= 6 && target.b == HAND) legal = true;
+  if (f & (GF_PLACING | GF_JUMPING | GF_REMOVING)) return legal;
+
+  return SlideDistance(source, target) == 1;
+}
+
+bool MarkClosedRows(Board& board, GridPoint point) {
+  ClearRowMarks(board);
+  for (const BoardLine& line : boardLines) {
+    int32_t first = board.cell[line.point[0].a][line.point[0].b];
+    if (!HasPiece(first)) continue;
+    bool closed = true;
+    for (int i = 1; i < 3 && closed; ++i) {
+      int32_t cell = board.cell[line.point[i].a][line.point[i].b];
+      closed = HasPiece(cell) && (cell & CELL_WHITE) == (first & CELL_WHITE);
+    }
+    if (!closed) continue;
+    for (const GridPoint& p : line.point) board.cell[p.a][p.b] |= CELL_IN_ROW;
+  }
+  return OnGrid(point) && (board.cell[point.a][point.b] & CELL_IN_ROW);
+}
+
+void UnlockRemoval(Board& board) {
+  bool freePiece[2] = {false, false};
+  for (const auto& column : board.cell)
+    for (int32_t cell : column)
+      if (HasPiece(cell) && !(cell & CELL_IN_ROW))
+        freePiece[(cell & CELL_WHITE) ? WHITE : BLACK] = true;
+  if (freePiece[OpponentIndex()]) return;
+  ClearRowMarks(board);
+}
+
+bool OpponentCanMove(const Board& board) {
+  const PlayerInfo& opponent = playerInfo[OpponentIndex()];
+  if (opponent.inHand != 0) return true;
+  if (opponent.lost == JUMP_LOST) return true;
+  int32_t moverColour = MoverColour();
+  for (int b = 0; b < BOARD_SIZE; ++b)
+    for (int a = 0; a < BOARD_SIZE; ++a) {
+      int32_t cell = board.cell[a][b];
+      if (!HasPiece(cell) || (cell & CELL_WHITE) == moverColour) continue;
+      for (int direction = DIR_UP; direction <= DIR_LEFT; ++direction)
+        if (IsEmptyPointAt(board, Neighbour(a, b, direction).to)) return true;
+    }
+  return false;
+}
+
+bool IsGameOver(const Board& board) {
+  return playerInfo[WHITE].lost >= LOSS_COUNT || playerInfo[BLACK].lost >= LOSS_COUNT ||
+         !OpponentCanMove(board);
+}
+
+void CollectRowPoints(GridPoint point) {
+  blinkPoints[0] = point;
+  if (CollectLine(point, true) == 3) return;
+  CollectLine(point, false);
+}

@@ -1,0 +1,16 @@
+// The undo record: what a human did in the current turn, so that it can be taken back.
+#pragma once
+
+#include "game/board.h"
+
+// The empty record holds the centre, which is never a point, in every coordinate.
+constexpr GridPoint NO_MOVE_POINT = {CENTRE, CENTRE};
+
+// The human move of this turn (from, to; from.b = HAND for a placement) and, while
+// removes is 1, the point of the piece it took.
+extern Move UndoRecord;
+
+// True when the record holds a move, that is from is not the centre.
+bool UndoAvailable();
+// Empties the record.
+void ResetUndo();
