@@ -17,6 +17,7 @@ constexpr int WHITE_PEN = 6;
 constexpr int BLACK_PEN = 7;
 constexpr int NULL_PEN = 8;
 constexpr int SYSTEM_FONT = 13;
+constexpr int DEFAULT_GUI_FONT = 17;  // the font of dialogs and controls
 
 // System colours (GetSysColor, GetSysColorBrush).
 constexpr int COLOR_SCROLLBAR = 0;
@@ -57,6 +58,9 @@ constexpr DWORD SRCAND = 0x008800C6;
 constexpr DWORD SRCINVERT = 0x00660046;
 constexpr DWORD DSTCOPY = 0x00AA0029;  // leave the destination as it is
 constexpr DWORD PATCOPY = 0x00F00021;
+constexpr DWORD PATINVERT = 0x005A0049;
+constexpr DWORD DSTINVERT = 0x00550009;
+constexpr DWORD NOTSRCCOPY = 0x00330008;
 constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
 // MaskBlt: the foreground operation applies where the mask is 1 (white), the background
@@ -161,7 +165,16 @@ HGDIOBJ GetStockObject(int index);
 int GetObject(HGDIOBJ obj, int size, void* out);  // BITMAP for bitmaps, LOGFONT for fonts
 int GetDeviceCaps(HDC hdc, int index);
 int SaveDC(HDC hdc);
-BOOL RestoreDC(HDC hdc, int saved);
+BOOL RestoreDC(HDC hdc, int saved);  // saved: a level from SaveDC, or -1 for the latest
+// Narrows the clip to the rectangle (logical coordinates); the result is SIMPLEREGION,
+// or NULLREGION when nothing is left.
+int IntersectClipRect(HDC hdc, int left, int top, int right, int bottom);
+// The clip in logical coordinates.
+int GetClipBox(HDC hdc, RECT* rect);
+constexpr int ERROR = 0;
+constexpr int NULLREGION = 1;
+constexpr int SIMPLEREGION = 2;
+constexpr COLORREF CLR_INVALID = 0xFFFFFFFF;
 
 // Colours, pens, brushes.
 COLORREF GetSysColor(int index);
@@ -198,7 +211,14 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
 BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
              HBITMAP mask, int maskX, int maskY, DWORD rop4);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
-BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height);
+BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height);  // 0: the icon's own size
+// An icon from 0x00RRGGBB pixels, top row first, and a mask of one byte per pixel
+// (non-zero = transparent; null: opaque). The resource loader uses it.
+HICON CreateIconFromPixels(int width, int height, const uint32_t* pixels, const uint8_t* mask);
+BOOL DestroyIcon(HICON icon);
+// Fills the rectangle with the brush combined with the destination: PATCOPY, PATINVERT,
+// DSTINVERT, BLACKNESS, WHITENESS.
+BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 
 // Text.
 HFONT CreateFontIndirect(const LOGFONT* lf);  // faces resolve to installed sans-serif fonts
