@@ -38,6 +38,7 @@ constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
+constexpr UINT WM_NCHITTEST = 0x0084;  // lParam: the screen point; the answer is an HT code
 constexpr UINT WM_HIBERNATE = 0x03FF;  // the platform is low on memory
 constexpr UINT WM_USER = 0x0400;
 
@@ -75,12 +76,26 @@ constexpr int CW_USEDEFAULT = static_cast<int>(0x80000000);  // the whole screen
 constexpr int SW_HIDE = 0;
 constexpr int SW_SHOWNORMAL = 1;
 constexpr int SW_SHOW = 5;
+constexpr int SW_SHOWNOACTIVATE = 4;  // shown without taking the activation or the focus
+constexpr int SW_SHOWNA = 8;
 
 // System metrics.
 constexpr int SM_CXSCREEN = 0;
 constexpr int SM_CYSCREEN = 1;
 constexpr int SM_CXDOUBLECLK = 36;
 constexpr int SM_CYDOUBLECLK = 37;
+constexpr int SM_CXVSCROLL = 2;
+constexpr int SM_CYCAPTION = 4;  // the height of a caption bar
+constexpr int SM_CXBORDER = 5;   // a WS_BORDER frame
+constexpr int SM_CYBORDER = 6;
+constexpr int SM_CXDLGFRAME = 7;  // a raised dialog frame
+constexpr int SM_CYDLGFRAME = 8;
+constexpr int SM_CXICON = 11;
+constexpr int SM_CYICON = 12;
+constexpr int SM_CXEDGE = 45;  // a WS_EX_CLIENTEDGE frame
+constexpr int SM_CYEDGE = 46;
+constexpr int SM_CXSMICON = 49;
+constexpr int SM_CYSMICON = 50;
 
 // PeekMessage options.
 constexpr UINT PM_NOREMOVE = 0x0000;
@@ -196,6 +211,46 @@ constexpr int GWL_STYLE = -16;
 constexpr int GWL_EXSTYLE = -20;
 constexpr int GWL_ID = -12;
 constexpr int GWL_USERDATA = -21;
+constexpr int GWLP_WNDPROC = GWL_WNDPROC;
+constexpr int GWLP_USERDATA = GWL_USERDATA;
+constexpr int GWLP_ID = GWL_ID;
+
+// Values as wide as a pointer: the procedure, the user data, the window's extra bytes at a
+// byte offset (index 0 and up). GetWindowLong cannot hold a procedure; use these.
+using LONG_PTR = intptr_t;
+LONG_PTR GetWindowLongPtr(HWND hwnd, int index);
+LONG_PTR SetWindowLongPtr(HWND hwnd, int index, LONG_PTR value);  // returns the previous value
+
+// The class of a window: its styles (GCL_STYLE) are shared by all windows of the class.
+constexpr int GCL_STYLE = -26;
+DWORD GetClassLong(HWND hwnd, int index);
+DWORD SetClassLong(HWND hwnd, int index, LONG value);  // returns the previous value
+
+constexpr UINT GW_HWNDFIRST = 0;
+constexpr UINT GW_HWNDLAST = 1;
+constexpr UINT GW_HWNDPREV = 3;
+BOOL IsChild(HWND parent, HWND hwnd);  // whether hwnd is a descendant of parent
+
+// The window rectangle that a client rectangle needs with these styles (menu: always FALSE).
+BOOL AdjustWindowRectEx(RECT* rect, DWORD style, BOOL menu, DWORD exStyle);
+
+// WM_NCHITTEST answers.
+constexpr LRESULT HTTRANSPARENT = -1;  // let the window below take the stylus
+constexpr LRESULT HTNOWHERE = 0;
+constexpr LRESULT HTCLIENT = 1;
+constexpr LRESULT HTCAPTION = 2;
+constexpr LRESULT HTBORDER = 18;
+constexpr LRESULT HTCLOSE = 20;
+constexpr LRESULT HTOKBUTTON = 30;  // the caption's OK button
+
+// WM_ACTIVATE states (low word of wParam; lParam: the other window).
+constexpr WORD WA_INACTIVE = 0;
+constexpr WORD WA_ACTIVE = 1;
+constexpr WORD WA_CLICKACTIVE = 2;
+
+// WM_SIZE kind and the mouse messages' key state.
+constexpr WPARAM SIZE_RESTORED = 0;
+constexpr WPARAM MK_LBUTTON = 0x0001;
 
 // Icons of a window.
 constexpr UINT WM_SETICON = 0x0080;

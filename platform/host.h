@@ -1,0 +1,104 @@
+// Platform-internal: the contract between the window manager and a host. A host is what
+// the platform runs on (a real window, or the headless test host): it gives the screen
+// size, the clock and the input, and shows what the window manager composes. The game
+// never includes this header; a host is chosen by which host library is linked.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/surface.h"
+#include "platform/types.h"
+
+// What a host reports. Coordinates are screen pixels, times are the host clock.
+enum class HostEventKind {
+  Press,     // the stylus (left mouse button) touches the screen at (x, y)
+  Move,      // the stylus moves to (x, y)
+  Release,   // the stylus leaves the screen at (x, y)
+  KeyDown,   // key goes down; ch is the character it types when TranslateMessage should make one
+  KeyUp,     // key goes up
+  Char,      // a typed character ch that comes without a key (text input)
+  FocusIn,   // the host window got the keyboard focus
+  FocusOut,  // the host window lost it
+  Close,     // the user asked to close the host window
+  Resize,    // the screen is now x × y pixels
+  Wake,      // a watched descriptor is readable
+};
+
+struct HostEvent {
+  HostEventKind kind;
+  int x = 0, y = 0;
+  UINT key = 0;
+  char16_t ch = 0;
+  DWORD time = 0;
+};
+
+// How waiting for an event ended.
+enum class HostWait {
+  Event,    // the event is filled in
+  Timeout,  // the timeout passed without an event
+  Woken,    // something ran that may have changed the queue (a headless step); look again
+  Quit,     // nothing will ever come: the waiting loop must end
+};
+
+constexpr DWORD HOST_WAIT_FOREVER = 0xFFFFFFFF;
+
+// A sound as a host plays it: little-endian PCM samples.
+struct HostSound {
+  const void* data;
+  size_t bytes;
+  int rate;           // samples per second
+  int channels;       // 1 or 2
+  int bitsPerSample;  // 8 (unsigned) or 16 (signed)
+};
+
+struct Host {
+  const char* name;
+  // Called when the window manager starts and after every Resize event: the screen size.
+  void (*screenSize)(int* width, int* height);
+  // Called for every timer decision and time stamp: a monotonic clock in milliseconds.
+  DWORD (*now)();
+  // Called by every message retrieval before it looks at input: the next pending event,
+  // without waiting; false when there is none.
+  bool (*pollEvent)(HostEvent* event);
+  // Called by GetMessage when nothing is queued, invalid or due: waits up to timeoutMs
+  // (HOST_WAIT_FOREVER when no timer runs) for the next event.
+  HostWait (*waitEvent)(HostEvent* event, DWORD timeoutMs);
+  // Called when a loop goes idle and the composed screen has changed since the last call.
+  void (*present)(const Surface& screen);
+  // Called when a window of this process is brought to the front (SetForegroundWindow,
+  // also on request of another process): the host window should come to the front.
+  void (*raise)();
+  // Called when the title of the process's first top-level window is set or changes.
+  void (*setTitle)(LPCWSTR title);
+  // Called when the window manager opens a descriptor whose readiness must end a wait
+  // (the listening socket of the cross-process window registry); waitEvent then returns
+  // a Wake event. Null when the host never blocks (the window manager then polls).
+  void (*watchDescriptor)(int fd);
+  // Called by the sound service: stops the sound that plays and starts this one (null:
+  // only stops). False when the host cannot play it. Null when the host has no audio.
+  bool (*playSound)(const HostSound* sound);
+  // Whether top-level windows are registered in the user's runtime folder by default, so
+  // that other processes find them (TESSEL_RUNTIME_DIR names a folder for any host).
+  bool sharesWindows;
+};
+
+// Installs the host and starts the window manager afresh: no windows, classes, timers or
+// queued messages; the screen takes the host's size. Null installs the built-in host of
+// nothing (a 480 × 240 screen, a clock standing at 0, no input).
+void InstallHost(const Host* host);
+// The installed host (never null).
+const Host& CurrentHost();
+// Destroys every window (each gets WM_DESTROY), forgets classes, timers and the queue,
+// withdraws the process's window registrations and installs the host of nothing.
+void ShutdownWindowManager();
+
+// The host reports a new screen size: windows made with CW_USEDEFAULT follow it, get
+// WM_SIZE, every window gets WM_DISPLAYCHANGE, and everything is repainted.
+void HostScreenChanged(int width, int height);
+
+// The screen as the visible top-level windows compose it now.
+const Surface& ComposeScreen();
+
+// Functions that reset other platform modules' state when the window manager starts
+// afresh (for tests that must not see each other's objects). Called in order of adding.
+void AddPlatformResetHook(void (*hook)());
