@@ -24,27 +24,6 @@ void AssertCountsAfterLiveMove([[maybe_unused]] const Board& board) {
 
 }  // namespace
 
-const BoardLine boardLines[LINE_COUNT] = {
-    // Rows: b fixed, a rising.
-    {{{0, 0}, {3, 0}, {6, 0}}, false},
-    {{{1, 1}, {3, 1}, {5, 1}}, false},
-    {{{2, 2}, {3, 2}, {4, 2}}, false},
-    {{{0, 3}, {1, 3}, {2, 3}}, false},
-    {{{4, 3}, {5, 3}, {6, 3}}, false},
-    {{{2, 4}, {3, 4}, {4, 4}}, false},
-    {{{1, 5}, {3, 5}, {5, 5}}, false},
-    {{{0, 6}, {3, 6}, {6, 6}}, false},
-    // Columns: a fixed, b rising.
-    {{{0, 0}, {0, 3}, {0, 6}}, true},
-    {{{1, 1}, {1, 3}, {1, 5}}, true},
-    {{{2, 2}, {2, 3}, {2, 4}}, true},
-    {{{3, 0}, {3, 1}, {3, 2}}, true},
-    {{{3, 4}, {3, 5}, {3, 6}}, true},
-    {{{4, 2}, {4, 3}, {4, 4}}, true},
-    {{{5, 1}, {5, 3}, {5, 5}}, true},
-    {{{6, 0}, {6, 3}, {6, 6}}, true},
-};
-
 bool IsPoint(int32_t a, int32_t b) {
   if (!OnGrid(a, b) || (a == CENTRE && b == CENTRE)) return false;
   return a == b || a + b == BOARD_SIZE - 1 || a == CENTRE || b == CENTRE;

@@ -82,7 +82,26 @@ extern PlayerInfo playerInfo[2];  // the live counters, indexed WHITE and BLACK
 extern uint32_t GameFlags;        // the live game state, GF_ bits; 0 means no game
 // The 16 lines: rows for b = 0..6 (the row b = 3 cut in two at the centre), then columns
 // for a = 0..6 likewise. The evaluation scans them in this order.
-extern const BoardLine boardLines[LINE_COUNT];
+inline constexpr BoardLine boardLines[LINE_COUNT] = {
+    // Rows: b fixed, a rising.
+    {{{0, 0}, {3, 0}, {6, 0}}, false},
+    {{{1, 1}, {3, 1}, {5, 1}}, false},
+    {{{2, 2}, {3, 2}, {4, 2}}, false},
+    {{{0, 3}, {1, 3}, {2, 3}}, false},
+    {{{4, 3}, {5, 3}, {6, 3}}, false},
+    {{{2, 4}, {3, 4}, {4, 4}}, false},
+    {{{1, 5}, {3, 5}, {5, 5}}, false},
+    {{{0, 6}, {3, 6}, {6, 6}}, false},
+    // Columns: a fixed, b rising.
+    {{{0, 0}, {0, 3}, {0, 6}}, true},
+    {{{1, 1}, {1, 3}, {1, 5}}, true},
+    {{{2, 2}, {2, 3}, {2, 4}}, true},
+    {{{3, 0}, {3, 1}, {3, 2}}, true},
+    {{{3, 4}, {3, 5}, {3, 6}}, true},
+    {{{4, 2}, {4, 3}, {4, 4}}, true},
+    {{{5, 1}, {5, 3}, {5, 5}}, true},
+    {{{6, 0}, {6, 3}, {6, 6}}, true},
+};
 
 // Empties the board, clears GameFlags, refills both hands and empties the undo record.
 void ResetGame();

@@ -20,9 +20,27 @@ int32_t MoverColour() {
 }
 
 void ClearRowMarks(Board& board) {
-  for (auto& column : board.cell)
-    for (int32_t& cell : column) cell &= ~CELL_IN_ROW;
+  int32_t* cells = &board.cell[0][0];
+  for (int i = 0; i < BOARD_SIZE * BOARD_SIZE; ++i) cells[i] &= ~CELL_IN_ROW;
 }
+
+// The cell index a*7+b of each point of each line.
+struct LineCells {
+  int8_t index[LINE_COUNT][3];
+};
+
+constexpr LineCells MakeLineCells() {
+  LineCells table{};
+  for (int line = 0; line < LINE_COUNT; ++line)
+    for (int k = 0; k < 3; ++k) {
+      const GridPoint p = boardLines[line].point[k];
+      table.index[line][k] = static_cast<int8_t>(p.a * BOARD_SIZE + p.b);
+    }
+  return table;
+}
+
+constexpr LineCells lineCellTable = MakeLineCells();
+constexpr const auto& lineCells = lineCellTable.index;
 
 // The sliding distance between source and target along a shared line, counted in steps
 // between points; 1 means neighbours. Points not on one line give 0.
@@ -98,16 +116,16 @@ bool MayDrop(GridPoint source, GridPoint target) {
 
 bool MarkClosedRows(Board& board, GridPoint point) {
   ClearRowMarks(board);
-  for (const BoardLine& line : boardLines) {
-    int32_t first = board.cell[line.point[0].a][line.point[0].b];
-    if (!HasPiece(first)) continue;
-    bool closed = true;
-    for (int i = 1; i < 3 && closed; ++i) {
-      int32_t cell = board.cell[line.point[i].a][line.point[i].b];
-      closed = HasPiece(cell) && (cell & CELL_WHITE) == (first & CELL_WHITE);
-    }
+  int32_t* cells = &board.cell[0][0];
+  for (const auto& line : lineCells) {
+    const int32_t first = cells[line[0]];
+    const int32_t second = cells[line[1]];
+    const int32_t third = cells[line[2]];
+    // Three pieces of one colour: all have the piece bits, none differs from the first in colour.
+    const bool closed =
+        HasPiece(first & second & third) && !(((first ^ second) | (first ^ third)) & CELL_WHITE);
     if (!closed) continue;
-    for (const GridPoint& p : line.point) board.cell[p.a][p.b] |= CELL_IN_ROW;
+    for (int i : line) cells[i] |= CELL_IN_ROW;
   }
   return OnGrid(point) && (board.cell[point.a][point.b] & CELL_IN_ROW);
 }

@@ -1,0 +1,227 @@
+// tessel-engine: the game model and the computer player on the command line. Computer
+// against computer matches with statistics, and evaluation and search of given positions.
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "ai/evaluate.h"
+#include "ai/search.h"
+#include "platform/random.h"
+#include "tools/engine/position.h"
+#include "tools/engine/selfplay.h"
+
+namespace {
+
+constexpr int EXIT_USAGE = 2;
+constexpr size_t MAX_LINE = 4096;  // longer input lines are refused, not stored
+constexpr int DEFAULT_MAX_PLIES = 1000;
+constexpr uint64_t MAX_COUNT = 1000000000;
+
+const char* const USAGE =
+    "usage: tessel-engine selfplay [--games N] [--seed S] [--max-plies P] [--trace]\n"
+    "       tessel-engine eval\n"
+    "       tessel-engine search [--random zero] [--seed S]\n"
+    "\n"
+    "selfplay  plays N games computer against computer (default 1) and prints each result\n"
+    "          and the totals; --trace prints every move; a game still running after P\n"
+    "          plies (default 1000) counts as unfinished. The same seed gives the same games.\n"
+    "eval      prints the evaluation for the side to move of each position on standard input.\n"
+    "search    prints the best score and move (from.a from.b to.a to.b removes removed.a\n"
+    "          removed.b) of each position; --random zero leaves out the random term.\n"
+    "\n"
+    "A position is one line: cells=<49 comma-separated cell values, index a*7+b>\n"
+    "flags=<GameFlags> white=<isComputer>,<lost>,<inHand> black=<isComputer>,<lost>,<inHand>\n";
+
+int Usage(const char* problem) {
+  std::fprintf(stderr, "tessel-engine: %s\n%s", problem, USAGE);
+  return EXIT_USAGE;
+}
+
+bool ParseCount(const char* text, uint64_t min, uint64_t max, uint64_t& value) {
+  if (text == nullptr || *text == '\0') return false;
+  value = 0;
+  for (const char* p = text; *p != '\0'; ++p) {
+    if (*p < '0' || *p > '9') return false;
+    uint64_t digit = static_cast<uint64_t>(*p - '0');
+    if (value > (UINT64_MAX - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  return value >= min && value <= max;
+}
+
+// The seed named by TESSEL_SEED, else one from the clock; printed so a run can be repeated.
+uint64_t DefaultSeed() {
+  uint64_t seed = 0;
+  if (ParseCount(std::getenv("TESSEL_SEED"), 0, UINT64_MAX, seed)) return seed;
+  return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+}
+
+const char* ColourName(int side) {
+  return side == WHITE ? "white" : "black";
+}
+
+void PrintMove(int ply, uint32_t turnFlags, const Move& m) {
+  const char* colour = (turnFlags & GF_WHITE_TO_MOVE) ? "white" : "black";
+  if (turnFlags & GF_PLACING)
+    std::printf("  ply %d: %s places (%d,%d)", ply, colour, m.to.a, m.to.b);
+  else
+    std::printf("  ply %d: %s %s (%d,%d) to (%d,%d)", ply, colour,
+                (turnFlags & GF_JUMPING) ? "jumps" : "slides", m.from.a, m.from.b, m.to.a, m.to.b);
+  if (m.removes) std::printf(", takes (%d,%d)", m.removed.a, m.removed.b);
+  std::printf("\n");
+}
+
+int SelfPlay(int argc, char** argv) {
+  uint64_t games = 1;
+  uint64_t maxPlies = DEFAULT_MAX_PLIES;
+  uint64_t seed = 0;
+  bool seedGiven = false;
+  bool trace = false;
+  for (int i = 2; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    if (arg == "--trace") {
+      trace = true;
+    } else if (arg == "--games") {
+      if (!ParseCount(value, 1, MAX_COUNT, games)) return Usage("--games needs a number from 1");
+      ++i;
+    } else if (arg == "--max-plies") {
+      if (!ParseCount(value, 1, MAX_COUNT, maxPlies))
+        return Usage("--max-plies needs a number from 1");
+      ++i;
+    } else if (arg == "--seed") {
+      if (!ParseCount(value, 0, UINT64_MAX, seed)) return Usage("--seed needs a number");
+      seedGiven = true;
+      ++i;
+    } else {
+      return Usage(("unknown option for selfplay: " + std::string(arg)).c_str());
+    }
+  }
+  if (!seedGiven) seed = DefaultSeed();
+  SeedRandom(seed);
+  std::printf("seed %llu\n", static_cast<unsigned long long>(seed));
+
+  uint64_t wins[2] = {0, 0};
+  uint64_t unfinished = 0;
+  uint64_t totalPlies = 0;
+  uint64_t longest = 0;
+  uint64_t longestGame = 0;
+  MoveObserver observer = nullptr;
+  if (trace) observer = PrintMove;
+  auto start = std::chrono::steady_clock::now();
+  for (uint64_t game = 1; game <= games; ++game) {
+    SelfPlayResult result = PlaySelfGame(static_cast<int>(maxPlies), observer);
+    if (result.winner == NO_WINNER) {
+      ++unfinished;
+      std::printf("game %llu: unfinished after %d plies\n", static_cast<unsigned long long>(game),
+                  result.plies);
+    } else {
+      ++wins[result.winner];
+      std::printf("game %llu: %s wins in %d plies\n", static_cast<unsigned long long>(game),
+                  ColourName(result.winner), result.plies);
+    }
+    totalPlies += static_cast<uint64_t>(result.plies);
+    if (static_cast<uint64_t>(result.plies) > longest) {
+      longest = static_cast<uint64_t>(result.plies);
+      longestGame = game;
+    }
+  }
+  double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+
+  std::printf("games: %llu\n", static_cast<unsigned long long>(games));
+  std::printf("white wins: %llu\n", static_cast<unsigned long long>(wins[WHITE]));
+  std::printf("black wins: %llu\n", static_cast<unsigned long long>(wins[BLACK]));
+  std::printf("unfinished: %llu\n", static_cast<unsigned long long>(unfinished));
+  std::printf("mean plies: %.1f\n", static_cast<double>(totalPlies) / static_cast<double>(games));
+  std::printf("longest: %llu plies (game %llu)\n", static_cast<unsigned long long>(longest),
+              static_cast<unsigned long long>(longestGame));
+  std::printf("games per second: %.1f\n", seconds > 0 ? static_cast<double>(games) / seconds : 0.0);
+  return 0;
+}
+
+// Reads one line of standard input; false at the end. A line longer than MAX_LINE is read
+// to its end but not kept, and tooLong is set.
+bool ReadLine(std::string& line, bool& tooLong) {
+  line.clear();
+  tooLong = false;
+  int c = std::getchar();
+  if (c == EOF) return false;
+  while (c != EOF && c != '\n') {
+    if (line.size() < MAX_LINE)
+      line.push_back(static_cast<char>(c));
+    else
+      tooLong = true;
+    c = std::getchar();
+  }
+  return true;
+}
+
+uint32_t NoRandom() {
+  return 0;
+}
+
+int Positions(int argc, char** argv, bool search) {
+  for (int i = 2; i < argc; ++i) {
+    std::string_view arg = argv[i];
+    const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
+    uint64_t seed = 0;
+    if (search && arg == "--random" && value != nullptr && std::strcmp(value, "zero") == 0) {
+      SetSearchRandomSource(NoRandom);
+      ++i;
+    } else if (search && arg == "--seed" && ParseCount(value, 0, UINT64_MAX, seed)) {
+      SeedRandom(seed);
+      ++i;
+    } else {
+      return Usage(("bad option: " + std::string(arg)).c_str());
+    }
+  }
+
+  std::string line;
+  bool tooLong = false;
+  int failures = 0;
+  for (long number = 1; ReadLine(line, tooLong); ++number) {
+    size_t first = line.find_first_not_of(" \t\r");
+    if (!tooLong && (first == std::string::npos || line[first] == '#')) continue;
+    Position position;
+    std::string error;
+    if (tooLong) error = "line longer than " + std::to_string(MAX_LINE) + " characters";
+    if (tooLong || !ParsePosition(line, position, error)) {
+      std::fprintf(stderr, "tessel-engine: line %ld: %s\n", number, error.c_str());
+      ++failures;
+      continue;
+    }
+    InstallPosition(position);
+    if (!search) {
+      std::printf("%d\n", Evaluate(gameBoard));
+      continue;
+    }
+    Move best{{0, 0}, {HAND, HAND}, 0, {0, 0}};
+    int32_t score = SearchBest(gameBoard, best, SEARCH_DEPTH);
+    if (best.to.b == HAND)
+      std::printf("%d none\n", score);
+    else
+      std::printf("%d %d %d %d %d %d %d %d\n", score, best.from.a, best.from.b, best.to.a,
+                  best.to.b, best.removes, best.removed.a, best.removed.b);
+  }
+  std::fflush(stdout);
+  return failures == 0 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) return Usage("no command given");
+  std::string_view command = argv[1];
+  if (command == "--help" || command == "-h" || command == "help") {
+    std::fputs(USAGE, stdout);
+    return 0;
+  }
+  if (command == "selfplay") return SelfPlay(argc, argv);
+  if (command == "eval") return Positions(argc, argv, false);
+  if (command == "search") return Positions(argc, argv, true);
+  return Usage(("unknown command: " + std::string(command)).c_str());
+}
