@@ -73,4 +73,8 @@ bool AnswerOpenMessageBox(int answer);
 uint32_t Pixel(int x, int y);
 bool SaveScreenshot(const char* path);
 
+// How often a window of this process was brought to the front (SetForegroundWindow, also on
+// request of another process).
+int Raises();
+
 }  // namespace headless

@@ -102,3 +102,10 @@ const Surface& ComposeScreen();
 // Functions that reset other platform modules' state when the window manager starts
 // afresh (for tests that must not see each other's objects). Called in order of adding.
 void AddPlatformResetHook(void (*hook)());
+
+// The earliest time at which a timer is due; false when no timer runs.
+bool NextTimerDue(DWORD* due);
+
+// The character a key types without shift (letters lower case, digits, space, Enter 13,
+// Backspace 8, Tab 9, Escape 27), 0 for a key that types none.
+char16_t DefaultKeyChar(UINT vk);

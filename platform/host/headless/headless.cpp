@@ -1,0 +1,217 @@
+// The headless host: a screen of the test's size, a virtual clock that only the test
+// moves, input that the test injects, and script steps that run whenever a loop the test
+// does not control would wait. With no step left such a loop gets WM_QUIT, so no run can
+// hang.
+#include "platform/headless.h"
+
+#include <cstdio>
+#include <deque>
+
+#include "platform/host.h"
+#include "platform/surface.h"
+#include "platform/window.h"
+
+namespace {
+
+// RunUntilIdle gives up after this many messages: a program that posts itself messages
+// for ever would otherwise never let the test go on.
+constexpr long MAX_MESSAGES_PER_RUN = 1000000;
+
+struct Headless {
+  int width = 480;
+  int height = 240;
+  DWORD now = 0;
+  std::deque<HostEvent> events;
+  std::deque<std::function<void()>> steps;
+  int raises = 0;
+};
+
+Headless hs;
+
+void ScreenSize(int* width, int* height) {
+  *width = hs.width;
+  *height = hs.height;
+}
+
+DWORD Now() {
+  return hs.now;
+}
+
+bool Poll(HostEvent* event) {
+  if (hs.events.empty()) return false;
+  *event = hs.events.front();
+  hs.events.pop_front();
+  return true;
+}
+
+HostWait Wait(HostEvent* event, DWORD) {
+  if (Poll(event)) return HostWait::Event;
+  if (hs.steps.empty()) return HostWait::Quit;
+  std::function<void()> step = std::move(hs.steps.front());
+  hs.steps.pop_front();
+  step();
+  return HostWait::Woken;
+}
+
+void Present(const Surface&) {}
+void Raise() {
+  hs.raises++;
+}
+void SetTitle(LPCWSTR) {}
+bool PlaySound(const HostSound*) {
+  return true;
+}
+
+const Host headlessHost = {"headless", ScreenSize, Now,     Poll,      Wait, Present,
+                           Raise,      SetTitle,   nullptr, PlaySound, false};
+
+void Push(HostEventKind kind, int x = 0, int y = 0, UINT key = 0, char16_t ch = 0) {
+  HostEvent e{kind};
+  e.x = x;
+  e.y = y;
+  e.key = key;
+  e.ch = ch;
+  e.time = hs.now;
+  hs.events.push_back(e);
+}
+
+bool Later(DWORD a, DWORD b) {
+  return static_cast<int32_t>(a - b) > 0;
+}
+
+// Dispatches until the queue is empty; false when it stopped at the quit message or gave up.
+bool Pump() {
+  MSG msg;
+  for (long n = 0; PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE); ++n) {
+    if (msg.message == WM_QUIT) {
+      // The program's own loop is the one to end on it.
+      PostQuitMessage(static_cast<int>(msg.wParam));
+      return false;
+    }
+    if (n == MAX_MESSAGES_PER_RUN) {
+      std::fprintf(stderr, "headless: the queue never went idle; giving up\n");
+      return false;
+    }
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return true;
+}
+
+}  // namespace
+
+namespace headless {
+
+void Start(int width, int height) {
+  hs = Headless{};
+  hs.width = width;
+  hs.height = height;
+  InstallHost(&headlessHost);
+  ClearMessageBoxes();
+}
+
+void Stop() {
+  hs.steps.clear();
+  hs.events.clear();
+  ShutdownWindowManager();
+}
+
+void SetScreenSize(int width, int height) {
+  if (width <= 0 || height <= 0) return;
+  hs.width = width;
+  hs.height = height;
+  HostScreenChanged(width, height);
+}
+
+DWORD Now() {
+  return hs.now;
+}
+
+void Press(int x, int y) {
+  Push(HostEventKind::Press, x, y);
+}
+void Move(int x, int y) {
+  Push(HostEventKind::Move, x, y);
+}
+void Release(int x, int y) {
+  Push(HostEventKind::Release, x, y);
+}
+
+void Tap(int x, int y) {
+  Press(x, y);
+  Release(x, y);
+}
+
+void DoubleTap(int x, int y) {
+  Tap(x, y);
+  Tap(x, y);
+}
+
+void KeyDown(UINT vk) {
+  Push(HostEventKind::KeyDown, 0, 0, vk, DefaultKeyChar(vk));
+}
+void KeyUp(UINT vk) {
+  Push(HostEventKind::KeyUp, 0, 0, vk);
+}
+
+void Key(UINT vk) {
+  KeyDown(vk);
+  KeyUp(vk);
+}
+
+void Char(char16_t c) {
+  Push(HostEventKind::Char, 0, 0, 0, c);
+}
+
+void Type(const std::u16string& text) {
+  for (char16_t c : text) Char(c);
+}
+
+void FocusOut() {
+  Push(HostEventKind::FocusOut);
+}
+void FocusIn() {
+  Push(HostEventKind::FocusIn);
+}
+void CloseRequest() {
+  Push(HostEventKind::Close);
+}
+
+void RunUntilIdle() {
+  Pump();
+}
+
+void Advance(DWORD ms) {
+  DWORD target = hs.now + ms;
+  bool idle = Pump();
+  DWORD due;
+  while (idle && NextTimerDue(&due) && !Later(due, target)) {
+    if (Later(due, hs.now)) hs.now = due;
+    idle = Pump();
+  }
+  if (Later(target, hs.now)) hs.now = target;
+  RunUntilIdle();
+}
+
+void Then(std::function<void()> step) {
+  hs.steps.push_back(std::move(step));
+}
+void ClearSteps() {
+  hs.steps.clear();
+}
+
+uint32_t Pixel(int x, int y) {
+  const Surface& screen = ComposeScreen();
+  if (x < 0 || y < 0 || x >= screen.width || y >= screen.height) return 0;
+  return screen.Row(y)[x];
+}
+
+bool SaveScreenshot(const char* path) {
+  return SaveSurfacePng(ComposeScreen(), path);
+}
+
+int Raises() {
+  return hs.raises;
+}
+
+}  // namespace headless

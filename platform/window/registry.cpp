@@ -1,0 +1,413 @@
+// The cross-process window registry: each process with top-level windows keeps a file
+// naming them in the user's private runtime folder and listens on a Unix socket there, so
+// that FindWindow in another process of the same user finds them and SetForegroundWindow
+// can ask for one to be raised. A registration whose process is gone is removed by
+// whoever meets it.
+#include <dirent.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <unordered_map>
+
+#include "platform/window/internal.h"
+
+namespace {
+
+using namespace wm;
+
+constexpr const char* FILE_MAGIC = "tessel-windows 1";
+constexpr size_t MAX_FILE_BYTES = 64 * 1024;
+constexpr size_t MAX_PENDING = 16;  // connections waiting for their request line
+constexpr size_t MAX_REQUEST = 64;
+
+struct Entry {
+  unsigned long long id;
+  std::u16string cls, title;
+};
+
+struct Proxy {
+  pid_t pid;
+  unsigned long long id;
+  std::u16string title;
+};
+
+struct Pending {
+  int fd;
+  std::string line;
+};
+
+struct Registry {
+  bool resolved = false;
+  std::string dir;  // empty: no registry
+  pid_t owner = 0;  // the process whose files these are (a forked child does not own them)
+  int listenFd = -1;
+  bool filed = false;
+  std::vector<Pending> pending;
+  std::unordered_map<HWND, Proxy> proxies;
+};
+
+Registry reg;
+
+std::string PidPath(pid_t pid, const char* suffix) {
+  return reg.dir + "/" + std::to_string(static_cast<long long>(pid)) + suffix;
+}
+
+// The folder must be ours alone: a directory, not a link, owned by this user, mode 0700.
+bool Private(const std::string& dir) {
+  struct stat st;
+  return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+         (st.st_mode & 077) == 0;
+}
+
+bool Resolve() {
+  if (reg.resolved) return !reg.dir.empty();
+  reg.resolved = true;
+  std::string dir;
+  const char* chosen = std::getenv("TESSEL_RUNTIME_DIR");
+  if (chosen != nullptr && *chosen != '\0') {
+    dir = chosen;
+  } else if (CurrentHost().sharesWindows) {
+    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+    if (xdg != nullptr && xdg[0] == '/')
+      dir = std::string(xdg) + "/tessel";
+    else
+      dir = "/tmp/tessel-" + std::to_string(static_cast<unsigned long>(getuid()));
+  } else {
+    return false;
+  }
+  mkdir(dir.c_str(), 0700);
+  if (!Private(dir)) {
+    std::fprintf(stderr,
+                 "tessel: %s is not a private folder (a directory of yours with mode 0700); "
+                 "other running instances will not be found\n",
+                 dir.c_str());
+    return false;
+  }
+  reg.dir = dir;
+  return true;
+}
+
+std::string Hex(const std::u16string& s) {
+  static const char digits[] = "0123456789abcdef";
+  std::string out;
+  for (char16_t c : s)
+    for (int shift = 12; shift >= 0; shift -= 4) out += digits[(c >> shift) & 0xF];
+  return out.empty() ? "-" : out;
+}
+
+bool Unhex(const std::string& text, std::u16string* out) {
+  out->clear();
+  if (text == "-") return true;
+  if (text.size() % 4 != 0) return false;
+  for (size_t i = 0; i < text.size(); i += 4) {
+    unsigned value = 0;
+    for (size_t k = 0; k < 4; ++k) {
+      char c = text[i + k];
+      int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+      if (d < 0) return false;
+      value = value * 16 + static_cast<unsigned>(d);
+    }
+    out->push_back(static_cast<char16_t>(value));
+  }
+  return true;
+}
+
+bool SocketAddress(pid_t pid, sockaddr_un* addr) {
+  std::string path = PidPath(pid, ".sock");
+  if (path.size() >= sizeof addr->sun_path) return false;
+  std::memset(addr, 0, sizeof *addr);
+  addr->sun_family = AF_UNIX;
+  std::memcpy(addr->sun_path, path.c_str(), path.size() + 1);
+  return true;
+}
+
+bool Listen() {
+  if (reg.listenFd >= 0) return true;
+  sockaddr_un addr;
+  if (!SocketAddress(getpid(), &addr)) return false;
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return false;
+  unlink(addr.sun_path);
+  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 8) != 0) {
+    close(fd);
+    return false;
+  }
+  reg.listenFd = fd;
+  reg.owner = getpid();
+  if (CurrentHost().watchDescriptor != nullptr) CurrentHost().watchDescriptor(fd);
+  return true;
+}
+
+void CloseAll() {
+  for (Pending& p : reg.pending) close(p.fd);
+  reg.pending.clear();
+  if (reg.listenFd >= 0) close(reg.listenFd);
+  reg.listenFd = -1;
+}
+
+void Withdraw() {
+  bool mine = reg.owner == getpid();
+  CloseAll();
+  if (mine && !reg.dir.empty()) {
+    unlink(PidPath(getpid(), ".reg").c_str());
+    unlink(PidPath(getpid(), ".sock").c_str());
+  }
+  reg.filed = false;
+}
+
+bool WriteFile(const std::string& text) {
+  std::string path = PidPath(getpid(), ".reg");
+  std::string temp = path + ".tmp";
+  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+  ok = close(fd) == 0 && ok;
+  if (ok && rename(temp.c_str(), path.c_str()) == 0) return true;
+  unlink(temp.c_str());
+  return false;
+}
+
+bool ReadFile(const std::string& path, std::string* text) {
+  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
+            static_cast<size_t>(st.st_size) <= MAX_FILE_BYTES;
+  if (ok) {
+    text->assign(static_cast<size_t>(st.st_size), '\0');
+    ok = read(fd, text->data(), text->size()) == static_cast<ssize_t>(text->size());
+  }
+  close(fd);
+  return ok;
+}
+
+std::vector<Entry> Parse(const std::string& text) {
+  std::vector<Entry> entries;
+  size_t start = 0;
+  bool first = true;
+  while (start < text.size()) {
+    size_t end = text.find('\n', start);
+    if (end == std::string::npos) end = text.size();
+    std::string line = text.substr(start, end - start);
+    start = end + 1;
+    if (first) {
+      if (line != FILE_MAGIC) return {};
+      first = false;
+      continue;
+    }
+    size_t a = line.find(' '), b = line.find(' ', a == std::string::npos ? a : a + 1);
+    if (a == std::string::npos || b == std::string::npos) continue;
+    Entry e;
+    char* stop = nullptr;
+    e.id = std::strtoull(line.c_str(), &stop, 10);
+    if (stop != line.c_str() + a) continue;
+    if (!Unhex(line.substr(a + 1, b - a - 1), &e.cls) || !Unhex(line.substr(b + 1), &e.title))
+      continue;
+    entries.push_back(e);
+  }
+  return entries;
+}
+
+// A connection to the process's socket, or -1 when nobody listens there.
+int Connect(pid_t pid) {
+  sockaddr_un addr;
+  if (!SocketAddress(pid, &addr)) return -1;
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+  if (fd < 0) return -1;
+  if (connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) == 0 || errno == EAGAIN)
+    return fd;
+  close(fd);
+  return -1;
+}
+
+bool Gone(pid_t pid) {
+  return kill(pid, 0) != 0 && errno == ESRCH;
+}
+
+void RemoveStale(pid_t pid) {
+  unlink(PidPath(pid, ".reg").c_str());
+  unlink(PidPath(pid, ".sock").c_str());
+}
+
+HWND ProxyFor(pid_t pid, const Entry& e) {
+  for (auto& entry : reg.proxies)
+    if (entry.second.pid == pid && entry.second.id == e.id) {
+      entry.second.title = e.title;
+      return entry.first;
+    }
+  HWND handle = NewHandle();
+  reg.proxies[handle] = {pid, e.id, e.title};
+  return handle;
+}
+
+bool Wanted(const Entry& e, LPCWSTR className, LPCWSTR title) {
+  // Class atoms mean nothing in another process.
+  if (className != nullptr && (IS_INTRESOURCE(className) ||
+                               !SameClassName(e.cls, std::u16string(className, Length(className)))))
+    return false;
+  return title == nullptr || e.title == std::u16string(title, Length(title));
+}
+
+void Handle(const std::string& line) {
+  const char* prefix = "raise ";
+  if (line.compare(0, std::strlen(prefix), prefix) != 0) return;
+  char* stop = nullptr;
+  unsigned long long id = std::strtoull(line.c_str() + std::strlen(prefix), &stop, 10);
+  if (stop == nullptr || *stop != '\0') return;
+  HWND hwnd = reinterpret_cast<HWND>(static_cast<uintptr_t>(id));
+  Wnd* w = Find(hwnd);
+  if (w != nullptr && !IsChildWindow(w)) SetForegroundWindow(hwnd);
+}
+
+// Reads what the peer has sent; true when the connection is finished with.
+bool Progress(Pending& p) {
+  char buffer[MAX_REQUEST];
+  for (;;) {
+    ssize_t n = recv(p.fd, buffer, sizeof buffer, MSG_DONTWAIT);
+    if (n < 0) return errno != EAGAIN && errno != EINTR;
+    if (n == 0) return true;
+    p.line.append(buffer, static_cast<size_t>(n));
+    size_t newline = p.line.find('\n');
+    if (newline != std::string::npos) {
+      Handle(p.line.substr(0, newline));
+      return true;
+    }
+    if (p.line.size() > MAX_REQUEST) return true;
+  }
+}
+
+bool SameUser(int fd) {
+  ucred cred;
+  socklen_t size = sizeof cred;
+  return getsockopt(fd, SOL_SOCKET, SO_PEERCRED, &cred, &size) == 0 && cred.uid == getuid();
+}
+
+}  // namespace
+
+namespace wm {
+
+void RegistryUpdate() {
+  if (!Resolve()) return;
+  std::string text = std::string(FILE_MAGIC) + "\n";
+  bool any = false;
+  for (HWND h : state->topLevels) {
+    Wnd* w = Find(h);
+    if (w == nullptr || w->destroying) continue;
+    text += std::to_string(static_cast<unsigned long long>(reinterpret_cast<uintptr_t>(h))) + " " +
+            Hex(w->cls->name) + " " + Hex(w->title) + "\n";
+    any = true;
+  }
+  if (!any) {
+    if (reg.filed) Withdraw();
+    return;
+  }
+  // Without a socket other processes would take the registration for a stale one.
+  if (!Listen()) return;
+  reg.filed = WriteFile(text) || reg.filed;
+}
+
+void RegistryService() {
+  if (reg.listenFd < 0) return;
+  for (;;) {
+    int fd = accept4(reg.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    if (fd < 0) break;
+    if (!SameUser(fd) || reg.pending.size() >= MAX_PENDING) {
+      close(fd);
+      continue;
+    }
+    reg.pending.push_back({fd, {}});
+  }
+  // Handling a request may come back here through SetForegroundWindow's messages.
+  std::vector<Pending> work;
+  work.swap(reg.pending);
+  for (Pending& p : work) {
+    if (Progress(p))
+      close(p.fd);
+    else
+      reg.pending.push_back(std::move(p));
+  }
+}
+
+void RegistryReset(bool remove) {
+  if (remove)
+    Withdraw();
+  else
+    CloseAll();
+  reg.proxies.clear();
+  reg.resolved = false;
+  reg.dir.clear();
+  reg.owner = 0;
+}
+
+HWND RegistryFind(LPCWSTR className, LPCWSTR title) {
+  if (!Resolve()) return nullptr;
+  DIR* dir = opendir(reg.dir.c_str());
+  if (dir == nullptr) return nullptr;
+  HWND found = nullptr;
+  std::vector<pid_t> others;
+  while (dirent* d = readdir(dir)) {
+    char* stop = nullptr;
+    long long pid = std::strtoll(d->d_name, &stop, 10);
+    if (stop == d->d_name || std::strcmp(stop, ".reg") != 0 || pid <= 0) continue;
+    if (static_cast<pid_t>(pid) != getpid()) others.push_back(static_cast<pid_t>(pid));
+  }
+  closedir(dir);
+  for (pid_t pid : others) {
+    if (Gone(pid)) {
+      RemoveStale(pid);
+      continue;
+    }
+    std::string text;
+    if (found != nullptr || !ReadFile(PidPath(pid, ".reg"), &text)) continue;
+    for (const Entry& e : Parse(text)) {
+      if (!Wanted(e, className, title)) continue;
+      int fd = Connect(pid);
+      if (fd < 0) {
+        // The process is not listening: its registration outlived it.
+        RemoveStale(pid);
+        break;
+      }
+      close(fd);
+      found = ProxyFor(pid, e);
+      break;
+    }
+  }
+  return found;
+}
+
+bool RegistryRaise(HWND proxy) {
+  auto it = reg.proxies.find(proxy);
+  if (it == reg.proxies.end() || !Resolve()) return false;
+  int fd = Connect(it->second.pid);
+  if (fd < 0) return false;
+  std::string request = "raise " + std::to_string(it->second.id) + "\n";
+  bool sent = send(fd, request.data(), request.size(), MSG_NOSIGNAL) ==
+              static_cast<ssize_t>(request.size());
+  close(fd);
+  return sent;
+}
+
+bool RegistryIsProxy(HWND hwnd) {
+  return hwnd != nullptr && reg.proxies.count(hwnd) != 0;
+}
+
+int RegistryWindowText(HWND proxy, LPWSTR buffer, int size) {
+  auto it = reg.proxies.find(proxy);
+  if (it == reg.proxies.end() || buffer == nullptr || size <= 0) return 0;
+  size_t n = std::min(it->second.title.size(), static_cast<size_t>(size) - 1);
+  std::copy_n(it->second.title.data(), n, buffer);
+  buffer[n] = 0;
+  return static_cast<int>(n);
+}
+
+}  // namespace wm
