@@ -362,6 +362,9 @@ TEST_F(LangComp, IconGroupHoldsA16ColourAndA4ColourImage) {
     size_t colour = (sizes[i] * 4 + 31) / 32 * 4 * sizes[i],
            mask = (sizes[i] + 31) / 32 * 4 * sizes[i];
     EXPECT_EQ(image.size(), 40 + 4 * dib.colourCount + colour + mask);
+    IconMaskStats stats = IconMask(image, dib);
+    EXPECT_GT(stats.masked, 0) << "the corners are transparent";
+    EXPECT_EQ(stats.maskedNotBlack, 0);
   }
 }
 

@@ -128,11 +128,14 @@ TEST(ProgramResources, IconGroupHoldsTwo16ColourImages) {
     EXPECT_EQ(group[i].height, sizes[i]);
     EXPECT_EQ(group[i].colourCount, 16);
     DibHeader dib;
-    ASSERT_TRUE(ParseDib(ResourceBytes(Program(), RT_ICON, group[i].iconId), dib, error, true))
-        << error;
+    Bytes image = ResourceBytes(Program(), RT_ICON, group[i].iconId);
+    ASSERT_TRUE(ParseDib(image, dib, error, true)) << error;
     EXPECT_EQ(dib.width, sizes[i]);
     EXPECT_EQ(dib.height, 2 * sizes[i]);
     EXPECT_EQ(dib.bitCount, 4);
+    IconMaskStats stats = IconMask(image, dib);
+    EXPECT_GT(stats.masked, 0) << "the corners are transparent";
+    EXPECT_EQ(stats.maskedNotBlack, 0);
   }
   EXPECT_NE(LoadIcon(Program(), MAKEINTRESOURCE(101)), nullptr);
 }

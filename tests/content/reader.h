@@ -75,6 +75,15 @@ bool ParseDib(const Bytes& bytes, DibHeader& dib, std::string& error, bool icon 
 // The RGB colour (0xRRGGBB) of pixel (x, y) of an uncompressed 4-bit packed DIB, y from the top.
 uint32_t DibPixel(const Bytes& bytes, const DibHeader& dib, int x, int y);
 
+// How an icon image's AND mask covers it: masked pixels show the screen, and their colour
+// pixels must be black so that nothing is mixed into it.
+struct IconMaskStats {
+  int masked = 0;          // pixels the mask makes transparent
+  int maskedNotBlack = 0;  // of those, the ones whose colour pixel is not black
+};
+
+IconMaskStats IconMask(const Bytes& bytes, const DibHeader& dib);
+
 struct VersionNode {
   std::u16string key;
   bool isText = false;

@@ -364,7 +364,8 @@ std::vector<int> ColourTable(const Picture& pic, std::string& error, int* map) {
   for (int p : pic.pixels) used[p == TRANSPARENT ? 0 : p] = true;
   for (int i = 0; i < 16; ++i)
     if (used[i]) map[i] = static_cast<int>(table.size()), table.push_back(i);
-  if (table.size() > 4) error = "a four-colour picture uses " + std::to_string(table.size());
+  if (table.size() > 4)
+    error = "a four-colour picture uses " + std::to_string(table.size()) + " colours";
   while (table.size() < 4) table.push_back(0);
   return table;
 }
