@@ -41,6 +41,9 @@ UINT GetMenuState(HMENU menu, UINT item, UINT flags);
 // The item's text with its '&' marks; the length copied (size counts the terminator).
 int GetMenuString(HMENU menu, UINT item, LPWSTR buffer, int size, UINT flags);
 BOOL DestroyMenu(HMENU menu);  // with every popup it holds
+// The screen rectangle of the item at `position`: a title of the menu bar that command
+// bar `window` shows, or an item of a popup menu that is open now (window ignored).
+BOOL GetMenuItemRect(HWND window, HMENU menu, UINT position, RECT* rect);
 
 // ---- Image lists ---------------------------------------------------------------------
 

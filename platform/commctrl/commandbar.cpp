@@ -587,6 +587,11 @@ BOOL CommandBar_InsertMenubar(HWND hwnd, HINSTANCE instance, WORD menuId, WORD p
   return TRUE;
 }
 
+HMENU BarMenu(HWND hwnd) {
+  Bar* bar = BarOf(hwnd);
+  return bar != nullptr ? bar->menu : nullptr;
+}
+
 HMENU CommandBar_GetMenu(HWND hwnd, WORD) {
   Bar* bar = BarOf(hwnd);
   return bar != nullptr ? bar->menu : nullptr;

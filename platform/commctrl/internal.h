@@ -76,6 +76,7 @@ int CommandBarIdealWidth(HWND bar);
 int BarTitleAt(HWND bar, POINT screen);
 bool BarTitleRect(HWND bar, int title, RECT* screen);
 int BarTitleCount(HWND bar);
+HMENU BarMenu(HWND bar);  // null for a window that is not a command bar
 // Opens the popup of a title (closing any other); buttonDown: the stylus is still down.
 void BarOpenTitle(HWND bar, int title, bool buttonDown);
 // Told by the popup window when it goes away.
@@ -86,6 +87,8 @@ void BarMenuClosed(HWND bar);
 HWND OpenMenuWindow(HWND bar, HMENU popup, const RECT& anchor, HWND notify, bool buttonDown);
 // Closes a popup menu window without a command.
 void CloseMenuWindow(HWND menuWindow);
+// The screen rectangle of an item of an open popup menu; false when it is not open.
+bool OpenMenuItemRect(HMENU menu, UINT position, RECT* screen);
 
 // A tooltip box showing `text` with its top-left corner near `screen`, kept on screen.
 HWND ShowTip(HWND owner, LPCWSTR text, POINT screen);

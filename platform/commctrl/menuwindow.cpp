@@ -317,3 +317,23 @@ HWND OpenMenuWindow(HWND bar, HMENU popup, const RECT& anchor, HWND notify, bool
 void CloseMenuWindow(HWND hwnd) {
   Close(hwnd);
 }
+
+bool OpenMenuItemRect(HMENU menu, UINT position, RECT* screen) {
+  for (auto& [hwnd, w] : Windows()) {
+    if (w.menu != menu || w.closing || position >= w.rects.size()) continue;
+    RECT r = w.rects[position];
+    POINT topLeft{r.left, r.top}, bottomRight{r.right, r.bottom};
+    ClientToScreen(hwnd, &topLeft);
+    ClientToScreen(hwnd, &bottomRight);
+    *screen = {topLeft.x, topLeft.y, bottomRight.x, bottomRight.y};
+    return true;
+  }
+  return false;
+}
+
+BOOL GetMenuItemRect(HWND window, HMENU menu, UINT position, RECT* rect) {
+  if (rect == nullptr || MenuFromHandle(menu) == nullptr) return FALSE;
+  if (window != nullptr && BarMenu(window) == menu)
+    return BarTitleRect(window, static_cast<int>(position), rect) ? TRUE : FALSE;
+  return OpenMenuItemRect(menu, position, rect) ? TRUE : FALSE;
+}

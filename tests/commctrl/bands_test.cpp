@@ -1,0 +1,165 @@
+// Command bands: rows of bands across the parent's width, the height the parent asks
+// for and hears about, and the adornment buttons.
+#include "platform/dialog.h"
+#include "tests/commctrl/fixture.h"
+
+namespace {
+
+RECT BandRect(HWND bands, int index) {
+  RECT r{};
+  EXPECT_TRUE(
+      SendMessage(bands, RB_GETRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r)));
+  return r;
+}
+
+int HeightNotices() {
+  int count = 0;
+  for (const Received& r : ControlsTest::Log())
+    if (r.msg == WM_NOTIFY && r.code == RBN_HEIGHTCHANGE && r.from == 1) ++count;
+  return count;
+}
+
+using BandsTest = ControlsTest;
+
+TEST_F(BandsTest, BandsShareARowOfTheParentsWidth) {
+  MakeBands({160, 125});
+  EXPECT_EQ(SendMessage(bands, RB_GETBARHEIGHT, 0, 0), CMDBAND_ROW_HEIGHT);
+  EXPECT_EQ(SendMessage(bands, RB_GETROWCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessage(bands, RB_GETBANDCOUNT, 0, 0), 2);
+  RECT first = BandRect(bands, 0), second = BandRect(bands, 1);
+  EXPECT_EQ(first.left, 0);
+  EXPECT_EQ(first.right, 160);
+  EXPECT_EQ(second.left, 160);
+  EXPECT_EQ(second.right, 480);  // the last band takes the rest of the row
+  RECT client{};
+  GetClientRect(bands, &client);
+  EXPECT_EQ(client.right, 480);
+  EXPECT_EQ(client.bottom, CMDBAND_ROW_HEIGHT);
+  EXPECT_EQ(HeightNotices(), 0);  // one row from the start: no change of height
+}
+
+TEST_F(BandsTest, ARowTooNarrowShrinksTheLastBandsFirst) {
+  MakeBands({300, 300});
+  EXPECT_EQ(BandRect(bands, 0).right, 300);
+  EXPECT_EQ(BandRect(bands, 1).right, 480);
+  EXPECT_EQ(SendMessage(bands, RB_GETROWCOUNT, 0, 0), 1);
+}
+
+TEST_F(BandsTest, EachBandHasACommandBarOfItsId) {
+  MakeBands({160, 125});
+  for (UINT i = 0; i < 2; ++i) {
+    HWND bar = CommandBands_GetCommandBar(bands, i);
+    ASSERT_NE(bar, nullptr);
+    EXPECT_EQ(GetDlgCtrlID(bar), static_cast<int>(i));
+    EXPECT_EQ(GetParent(bar), bands);
+  }
+  EXPECT_EQ(CommandBands_GetCommandBar(bands, 2), nullptr);
+  EXPECT_EQ(SendMessage(bands, RB_IDTOINDEX, 1, 0), 1);
+}
+
+TEST_F(BandsTest, BandsThatDoNotFitWrapAndTheParentHearsOfTheNewHeight) {
+  bands = CommandBands_Create(nullptr, parent, 1, RBS_VARHEIGHT | RBS_BANDBORDERS, nullptr);
+  REBARBANDINFO info[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    info[i].cbSize = sizeof(REBARBANDINFO);
+    info[i].fMask = RBBIM_SIZE | RBBIM_ID | RBBIM_CHILDSIZE;
+    info[i].cx = 300;
+    info[i].cxMinChild = 280;
+    info[i].wID = static_cast<UINT>(i);
+  }
+  ASSERT_TRUE(CommandBands_AddBands(bands, nullptr, 2, info));
+  EXPECT_EQ(SendMessage(bands, RB_GETROWCOUNT, 0, 0), 2);
+  EXPECT_EQ(SendMessage(bands, RB_GETBARHEIGHT, 0, 0), 2 * CMDBAND_ROW_HEIGHT);
+  EXPECT_EQ(HeightNotices(), 1);
+  EXPECT_EQ(BandRect(bands, 1).top, CMDBAND_ROW_HEIGHT);
+  RECT client{};
+  GetClientRect(bands, &client);
+  EXPECT_EQ(client.bottom, 2 * CMDBAND_ROW_HEIGHT);
+
+  // A wider screen takes both into one row again.
+  headless::SetScreenSize(640, 240);
+  headless::RunUntilIdle();
+  EXPECT_EQ(SendMessage(bands, RB_GETBARHEIGHT, 0, 0), CMDBAND_ROW_HEIGHT);
+  EXPECT_EQ(HeightNotices(), 2);
+}
+
+TEST_F(BandsTest, ABreakStartsANewRow) {
+  bands = CommandBands_Create(nullptr, parent, 1, 0, nullptr);
+  REBARBANDINFO info[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    info[i].cbSize = sizeof(REBARBANDINFO);
+    info[i].fMask = RBBIM_SIZE | RBBIM_STYLE;
+    info[i].cx = 100;
+    info[i].fStyle = i == 1 ? RBBS_BREAK : 0;
+  }
+  CommandBands_AddBands(bands, nullptr, 2, info);
+  EXPECT_EQ(SendMessage(bands, RB_GETROWCOUNT, 0, 0), 2);
+  EXPECT_EQ(BandRect(bands, 1).left, 0);
+  EXPECT_EQ(BandRect(bands, 1).right, 480);
+}
+
+TEST_F(BandsTest, ADescriptorOfTheWrongSizeIsRefused) {
+  bands = CommandBands_Create(nullptr, parent, 1, 0, nullptr);
+  REBARBANDINFO info{};
+  info.cbSize = 12;
+  EXPECT_FALSE(CommandBands_AddBands(bands, nullptr, 1, &info));
+  EXPECT_EQ(SendMessage(bands, RB_GETBANDCOUNT, 0, 0), 0);
+}
+
+TEST_F(BandsTest, AScreenResizeGivesTheParentsWidthAndANotice) {
+  MakeBands({160, 125});
+  Log().clear();
+  headless::SetScreenSize(640, 480);
+  headless::RunUntilIdle();
+  EXPECT_EQ(HeightNotices(), 1);
+  RECT client{};
+  GetClientRect(bands, &client);
+  EXPECT_EQ(client.right, 640);
+  EXPECT_EQ(client.bottom, CMDBAND_ROW_HEIGHT);
+  EXPECT_EQ(BandRect(bands, 1).right, 640);
+}
+
+// The adornments sit at the right end of the first row: help, OK, close.
+class AdornmentsTest : public ControlsTest {
+ protected:
+  static constexpr POINT kHelp{422, 13}, kOk{444, 13}, kClose{466, 13};
+};
+
+TEST_F(AdornmentsTest, EachButtonTellsTheParent) {
+  MakeBands({160, 125});
+  ASSERT_TRUE(CommandBands_AddAdornments(bands, nullptr, CMDBAR_HELP | CMDBAR_OK | 0x8, nullptr));
+  headless::RunUntilIdle();
+  EXPECT_EQ(BandRect(bands, 1).right, 412);  // the bands leave the buttons their room
+  EXPECT_EQ(SendMessage(bands, RB_GETBARHEIGHT, 0, 0), CMDBAND_ROW_HEIGHT);
+  Tap(kHelp);
+  EXPECT_EQ(CountOf(WM_HELP), 1);
+  Tap(kOk);
+  EXPECT_EQ(Commands(), std::vector<int>{IDOK});
+  Tap(kClose);
+  EXPECT_EQ(CountOf(WM_CLOSE), 1);
+  EXPECT_TRUE(IsWindow(parent));  // closing is the parent's decision
+}
+
+TEST_F(AdornmentsTest, TheCloseButtonComesAlways) {
+  MakeBands({160, 125});
+  CommandBands_AddAdornments(bands, nullptr, 0, nullptr);
+  headless::RunUntilIdle();
+  Tap(kOk);
+  Tap(kHelp);
+  EXPECT_EQ(Log().size(), 0u);
+  Tap(kClose);
+  EXPECT_EQ(CountOf(WM_CLOSE), 1);
+}
+
+TEST_F(AdornmentsTest, SlidingOffBeforeLiftingDoesNothing) {
+  MakeBands({160, 125});
+  CommandBands_AddAdornments(bands, nullptr, CMDBAR_HELP | CMDBAR_OK, nullptr);
+  headless::RunUntilIdle();
+  headless::Press(kClose.x, kClose.y);
+  headless::Move(kClose.x, 100);
+  headless::Release(kClose.x, 100);
+  headless::RunUntilIdle();
+  EXPECT_EQ(CountOf(WM_CLOSE), 0);
+}
+
+}  // namespace

@@ -1,0 +1,224 @@
+// Toolbar buttons of a command bar: commands, check buttons, disabled buttons and the
+// tooltips that a resting stylus or pointer brings up.
+#include "tests/commctrl/fixture.h"
+
+namespace {
+
+constexpr int kNew = 10, kSound = 11, kAbout = 12, kSpare = 13;
+
+// Buttons: New, separator, Sound (check), About, Spare (no tooltip string left for it).
+class ToolbarTest : public ControlsTest {
+ protected:
+  void SetUp() override {
+    ControlsTest::SetUp();
+    MakeBands({480});
+    bar = CommandBands_GetCommandBar(bands, 0);
+    const TBBUTTON buttons[] = {
+        {0, kNew, TBSTATE_ENABLED, TBSTYLE_BUTTON, {0, 0}, 0, -1},
+        {0, 0, TBSTATE_ENABLED, TBSTYLE_SEP, {0, 0}, 0, -1},
+        {1, kSound, TBSTATE_ENABLED, TBSTYLE_CHECK, {0, 0}, 0, -1},
+        {2, kAbout, TBSTATE_ENABLED, TBSTYLE_BUTTON, {0, 0}, 0, -1},
+        {3, kSpare, TBSTATE_ENABLED, TBSTYLE_BUTTON, {0, 0}, 0, -1},
+    };
+    ASSERT_TRUE(CommandBar_AddToolTips(bar, 3, tips));
+    ASSERT_TRUE(SendMessage(bar, TB_ADDBUTTONS, 5, reinterpret_cast<LPARAM>(buttons)));
+    headless::RunUntilIdle();
+  }
+
+  void Press(int index) {
+    POINT at = ItemCentre(bar, index);
+    headless::Press(at.x, at.y);
+    headless::RunUntilIdle();
+  }
+  void Release(int index) {
+    POINT at = ItemCentre(bar, index);
+    headless::Release(at.x, at.y);
+    headless::RunUntilIdle();
+  }
+
+  WCHAR newText[8] = u"Neu...";
+  WCHAR soundText[8] = u"Ton";
+  WCHAR aboutText[16] = u"Info über...";
+  LPWSTR tips[3] = {newText, soundText, aboutText};
+  HWND bar = nullptr;
+};
+
+TEST_F(ToolbarTest, KeepsTheButtonsInOrder) {
+  ASSERT_EQ(SendMessage(bar, TB_BUTTONCOUNT, 0, 0), 5);
+  TBBUTTON button{};
+  ASSERT_TRUE(SendMessage(bar, TB_GETBUTTON, 2, reinterpret_cast<LPARAM>(&button)));
+  EXPECT_EQ(button.idCommand, kSound);
+  EXPECT_EQ(button.fsStyle, TBSTYLE_CHECK);
+  EXPECT_EQ(button.iBitmap, 1);
+  EXPECT_EQ(SendMessage(bar, TB_COMMANDTOINDEX, kAbout, 0), 3);
+  EXPECT_EQ(SendMessage(bar, TB_COMMANDTOINDEX, 999, 0), -1);
+  RECT first{}, separator{}, third{};
+  SendMessage(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
+  SendMessage(bar, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&separator));
+  SendMessage(bar, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&third));
+  EXPECT_EQ(first.right, separator.left);
+  EXPECT_EQ(separator.right, third.left);
+  EXPECT_LT(separator.right - separator.left, first.right - first.left);
+}
+
+TEST_F(ToolbarTest, ATapSendsTheCommandWithTheBarAsItsSource) {
+  Tap(ItemCentre(bar, 0));
+  Tap(ItemCentre(bar, 3));
+  EXPECT_EQ(Commands(), (std::vector<int>{kNew, kAbout}));
+  EXPECT_EQ(reinterpret_cast<HWND>(Log().back().lParam), bar);
+}
+
+TEST_F(ToolbarTest, SlidingOffBeforeLiftingSendsNothing) {
+  Press(0);
+  headless::Move(400, 200);
+  headless::Release(400, 200);
+  headless::RunUntilIdle();
+  EXPECT_TRUE(Commands().empty());
+  // Sliding back onto the button before lifting counts.
+  Press(0);
+  headless::Move(400, 200);
+  Release(0);
+  EXPECT_EQ(Commands(), std::vector<int>{kNew});
+}
+
+TEST_F(ToolbarTest, TappingTheSeparatorDoesNothing) {
+  Tap(ItemCentre(bar, 1));
+  EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(ToolbarTest, ACheckButtonTogglesOnEveryTapAndSendsItsCommand) {
+  Tap(ItemCentre(bar, 2));
+  EXPECT_TRUE(SendMessage(bar, TB_ISBUTTONCHECKED, kSound, 0));
+  Tap(ItemCentre(bar, 2));
+  EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONCHECKED, kSound, 0));
+  EXPECT_EQ(Commands(), (std::vector<int>{kSound, kSound}));
+}
+
+TEST_F(ToolbarTest, CheckButtonSetsAndClearsTheState) {
+  EXPECT_TRUE(SendMessage(bar, TB_CHECKBUTTON, kSound, TRUE));
+  EXPECT_TRUE(SendMessage(bar, TB_ISBUTTONCHECKED, kSound, 0));
+  EXPECT_EQ(SendMessage(bar, TB_GETSTATE, kSound, 0), TBSTATE_ENABLED | TBSTATE_CHECKED);
+  EXPECT_TRUE(SendMessage(bar, TB_CHECKBUTTON, kSound, FALSE));
+  EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONCHECKED, kSound, 0));
+  EXPECT_FALSE(SendMessage(bar, TB_CHECKBUTTON, 999, TRUE));
+  EXPECT_EQ(SendMessage(bar, TB_GETSTATE, 999, 0), -1);
+  EXPECT_TRUE(Commands().empty());  // setting a state is not a command
+}
+
+TEST_F(ToolbarTest, ADisabledButtonSendsNothingUntilEnabledAgain) {
+  EXPECT_TRUE(SendMessage(bar, TB_ENABLEBUTTON, kAbout, FALSE));
+  EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONENABLED, kAbout, 0));
+  Tap(ItemCentre(bar, 3));
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_TRUE(SendMessage(bar, TB_ENABLEBUTTON, kAbout, TRUE));
+  EXPECT_TRUE(SendMessage(bar, TB_ISBUTTONENABLED, kAbout, 0));
+  Tap(ItemCentre(bar, 3));
+  EXPECT_EQ(Commands(), std::vector<int>{kAbout});
+}
+
+TEST_F(ToolbarTest, ADisabledCheckButtonKeepsItsState) {
+  SendMessage(bar, TB_ENABLEBUTTON, kSound, FALSE);
+  Tap(ItemCentre(bar, 2));
+  EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONCHECKED, kSound, 0));
+  EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(ToolbarTest, ButtonDisabledWhileHeldSendsNothingOnRelease) {
+  Press(0);
+  SendMessage(bar, TB_ENABLEBUTTON, kNew, FALSE);
+  Release(0);
+  EXPECT_TRUE(Commands().empty());
+}
+
+// The k-th tooltip string belongs to the k-th button that is not a separator.
+TEST_F(ToolbarTest, AStylusRestingOnAButtonShowsItsTooltip) {
+  struct Case {
+    int index;
+    std::u16string text;
+  };
+  for (const Case& c : {Case{0, u"Neu..."}, Case{2, u"Ton"}, Case{3, u"Info über..."}}) {
+    SCOPED_TRACE(c.index);
+    Press(c.index);
+    headless::Advance(TOOLTIP_DELAY_MS - 1);
+    EXPECT_EQ(OpenTip(), nullptr);
+    headless::Advance(1);
+    HWND tip = OpenTip();
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(TextOf(tip), c.text);
+    EXPECT_TRUE(IsWindowVisible(tip));
+    RECT box{}, button{};
+    GetWindowRect(tip, &box);
+    SendMessage(bar, TB_GETITEMRECT, static_cast<WPARAM>(c.index),
+                reinterpret_cast<LPARAM>(&button));
+    EXPECT_GE(box.top, SendMessage(bands, RB_GETBARHEIGHT, 0, 0));  // below the bands
+    Release(c.index);
+    EXPECT_EQ(OpenTip(), nullptr);
+  }
+  // Lifting the stylus on the button still chose it.
+  EXPECT_EQ(Commands(), (std::vector<int>{kNew, kSound, kAbout}));
+}
+
+TEST_F(ToolbarTest, ADisabledButtonStillShowsItsTooltip) {
+  SendMessage(bar, TB_ENABLEBUTTON, kAbout, FALSE);
+  Press(3);
+  headless::Advance(TOOLTIP_DELAY_MS);
+  ASSERT_NE(OpenTip(), nullptr);
+  EXPECT_EQ(TextOf(OpenTip()), u"Info über...");
+  Release(3);
+}
+
+TEST_F(ToolbarTest, NoTooltipWithoutAString) {
+  Press(4);
+  headless::Advance(2 * TOOLTIP_DELAY_MS);
+  EXPECT_EQ(OpenTip(), nullptr);
+  Release(4);
+}
+
+TEST_F(ToolbarTest, SlidingOffTheButtonCancelsAndHidesTheTooltip) {
+  Press(0);
+  headless::Advance(TOOLTIP_DELAY_MS / 2);
+  headless::Move(400, 200);
+  headless::Advance(TOOLTIP_DELAY_MS);
+  EXPECT_EQ(OpenTip(), nullptr);
+  POINT at = ItemCentre(bar, 0);
+  headless::Move(at.x, at.y);
+  headless::Advance(TOOLTIP_DELAY_MS);
+  ASSERT_NE(OpenTip(), nullptr);
+  headless::Move(400, 200);
+  headless::RunUntilIdle();
+  EXPECT_EQ(OpenTip(), nullptr);
+  headless::Release(400, 200);
+  headless::RunUntilIdle();
+}
+
+TEST_F(ToolbarTest, APointerHoveringOverAButtonShowsItsTooltip) {
+  POINT at = ItemCentre(bar, 2);
+  headless::Move(at.x, at.y);
+  headless::Advance(TOOLTIP_DELAY_MS);
+  ASSERT_NE(OpenTip(), nullptr);
+  EXPECT_EQ(TextOf(OpenTip()), u"Ton");
+  // The next button's tip follows at once.
+  at = ItemCentre(bar, 3);
+  headless::Move(at.x, at.y);
+  headless::RunUntilIdle();
+  ASSERT_NE(OpenTip(), nullptr);
+  EXPECT_EQ(TextOf(OpenTip()), u"Info über...");
+  headless::Move(400, 200);
+  headless::RunUntilIdle();
+  EXPECT_EQ(OpenTip(), nullptr);
+  EXPECT_EQ(GetCapture(), nullptr);  // the bar let go of the pointer
+  EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(ToolbarTest, DeletingAButtonMovesTheOthers) {
+  RECT before{};
+  SendMessage(bar, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&before));
+  EXPECT_TRUE(SendMessage(bar, TB_DELETEBUTTON, 0, 0));
+  EXPECT_EQ(SendMessage(bar, TB_COMMANDTOINDEX, kSound, 0), 1);
+  RECT after{};
+  SendMessage(bar, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&after));
+  EXPECT_LT(after.left, before.left);
+  EXPECT_FALSE(SendMessage(bar, TB_DELETEBUTTON, 10, 0));
+}
+
+}  // namespace
