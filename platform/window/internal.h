@@ -88,6 +88,7 @@ struct State {
   std::vector<HWND> topLevels;  // z-order, bottom first
   std::deque<MSG> posted;
   std::deque<InputMessage> input;  // already routed to their windows
+  unsigned long posts = 0;         // counts every post, so that retrieval notices new ones
   bool quitPending = false;
   int quitCode = 0;
   std::vector<Timer> timers;

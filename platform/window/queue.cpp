@@ -44,22 +44,27 @@ bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remov
 
 // Looks for the next message in priority order: posted, quit, input, paint, timer.
 bool Retrieve(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove) {
-  for (auto it = state->posted.begin(); it != state->posted.end(); ++it) {
-    if (!Matches(*it, filter, filterMin, filterMax)) continue;
-    *msg = *it;
-    if (remove) state->posted.erase(it);
-    return true;
+  for (;;) {
+    for (auto it = state->posted.begin(); it != state->posted.end(); ++it) {
+      if (!Matches(*it, filter, filterMin, filterMax)) continue;
+      *msg = *it;
+      if (remove) state->posted.erase(it);
+      return true;
+    }
+    if (state->quitPending) {
+      *msg = Make(nullptr, WM_QUIT, static_cast<WPARAM>(state->quitCode), 0);
+      if (remove) state->quitPending = false;
+      return true;
+    }
+    unsigned long posts = state->posts;
+    RegistryService();
+    if (TakeInput(msg, filter, filterMin, filterMax, remove)) return true;
+    // Handling input may have posted something (a close request, a caption button).
+    if (state->posts != posts) continue;
+    if (InRange(WM_PAINT, filterMin, filterMax) && NextPaint(msg, filter)) return true;
+    if (InRange(WM_TIMER, filterMin, filterMax) && NextTimer(msg, filter, remove)) return true;
+    return false;
   }
-  if (state->quitPending) {
-    *msg = Make(nullptr, WM_QUIT, static_cast<WPARAM>(state->quitCode), 0);
-    if (remove) state->quitPending = false;
-    return true;
-  }
-  RegistryService();
-  if (TakeInput(msg, filter, filterMin, filterMax, remove)) return true;
-  if (InRange(WM_PAINT, filterMin, filterMax) && NextPaint(msg, filter)) return true;
-  if (InRange(WM_TIMER, filterMin, filterMax) && NextTimer(msg, filter, remove)) return true;
-  return false;
 }
 
 DWORD WaitTimeout(HWND filter) {
@@ -106,6 +111,7 @@ char16_t DefaultKeyChar(UINT vk) {
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (hwnd != nullptr && Find(hwnd) == nullptr) return FALSE;
   state->posted.push_back(Make(hwnd, msg, wParam, lParam));
+  state->posts++;
   return TRUE;
 }
 
@@ -117,6 +123,7 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 void PostQuitMessage(int exitCode) {
   state->quitPending = true;
   state->quitCode = exitCode;
+  state->posts++;
 }
 
 DWORD GetTickCount() {

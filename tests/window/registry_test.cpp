@@ -1,0 +1,201 @@
+// Finding windows by class and title, in this process and in other processes of this
+// user through the private runtime folder; raising another process's window; stale
+// registrations left by processes that are gone.
+#include <dirent.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <climits>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/headless.h"
+#include "tests/window/recorder.h"
+
+extern char** environ;
+
+namespace {
+
+std::vector<std::string> Files(const std::string& dir) {
+  std::vector<std::string> names;
+  if (DIR* d = opendir(dir.c_str())) {
+    while (dirent* e = readdir(d))
+      if (e->d_name[0] != '.') names.push_back(e->d_name);
+    closedir(d);
+  }
+  return names;
+}
+
+bool Has(const std::vector<std::string>& files, const std::string& name) {
+  for (const std::string& f : files)
+    if (f == name) return true;
+  return false;
+}
+
+// A line from the pipe, waiting at most ten seconds; empty on time-out or end.
+std::string ReadLine(int fd) {
+  std::string line;
+  char c;
+  while (true) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) return "";
+    if (read(fd, &c, 1) != 1) return line;
+    if (c == '\n') return line;
+    line += c;
+  }
+}
+
+std::string ProbePath() {
+  char self[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
+  if (n <= 0) return "";
+  std::string path(self, static_cast<size_t>(n));
+  return path.substr(0, path.rfind('/')) + "/window_probe";
+}
+
+class RegistryTest : public WindowTest {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tessel-registry-XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    dir = pattern;
+    setenv("TESSEL_RUNTIME_DIR", dir.c_str(), 1);
+    WindowTest::SetUp();
+  }
+
+  void TearDown() override {
+    WindowTest::TearDown();
+    unsetenv("TESSEL_RUNTIME_DIR");
+    for (const std::string& f : Files(dir)) unlink((dir + "/" + f).c_str());
+    rmdir(dir.c_str());
+  }
+
+  std::string dir;
+};
+
+TEST_F(RegistryTest, FindsTopLevelWindowsOfThisProcessByClassAndTitle) {
+  HWND main = Make("main", WS_VISIBLE, 0, 0, 100, 100);
+  HWND child = Make("child", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, main);
+  SetWindowText(main, u"The Tessel");
+  SetWindowText(child, u"Inside");
+  EXPECT_EQ(FindWindow(u"recorder", u"The Tessel"), main);
+  EXPECT_EQ(FindWindow(nullptr, u"The Tessel"), main);
+  EXPECT_EQ(FindWindow(RECORDER, nullptr), main);
+  EXPECT_EQ(FindWindow(RECORDER, u"The tessel"), nullptr);
+  EXPECT_EQ(FindWindow(u"Other", u"The Tessel"), nullptr);
+  EXPECT_EQ(FindWindow(nullptr, u"Inside"), nullptr);
+  DestroyWindow(main);
+  EXPECT_EQ(FindWindow(RECORDER, u"The Tessel"), nullptr);
+}
+
+TEST_F(RegistryTest, AnotherProcessWindowIsFoundAndRaised) {
+  std::string probe = ProbePath();
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  std::string title = "Probe " + std::to_string(getpid());
+  char* args[] = {const_cast<char*>(probe.c_str()), const_cast<char*>("TesselProbe"),
+                  const_cast<char*>(title.c_str()), nullptr};
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, probe.c_str(), &actions, nullptr, args, environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  ASSERT_EQ(ReadLine(out[0]), "ready");
+
+  std::u16string wideTitle(title.begin(), title.end());
+  HWND other = FindWindow(u"tesselprobe", wideTitle.c_str());
+  ASSERT_NE(other, nullptr);
+  EXPECT_TRUE(IsWindow(other));
+  char16_t text[64];
+  EXPECT_EQ(GetWindowText(other, text, 64), static_cast<int>(title.size()));
+  EXPECT_EQ(FindWindow(u"TesselProbe", u"Someone else"), nullptr);
+  EXPECT_EQ(headless::Raises(), 0);
+  EXPECT_TRUE(SetForegroundWindow(other));
+  EXPECT_EQ(ReadLine(out[0]), "raised");
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  close(out[0]);
+
+  EXPECT_EQ(FindWindow(u"TesselProbe", wideTitle.c_str()), nullptr);
+  EXPECT_FALSE(SetForegroundWindow(other));
+  EXPECT_TRUE(Files(dir).empty());
+}
+
+TEST_F(RegistryTest, RegistrationOfACrashedProcessIsIgnoredAndRemoved) {
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    headless::Start(100, 100);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = u"Crashed";
+    RegisterClass(&wc);
+    CreateWindow(u"Crashed", u"Gone", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    _exit(0);  // no clean-up, as after a crash
+  }
+  int status = 0;
+  ASSERT_EQ(waitpid(pid, &status, 0), pid);
+  std::string reg = std::to_string(pid) + ".reg";
+  ASSERT_TRUE(Has(Files(dir), reg));
+  EXPECT_EQ(FindWindow(u"Crashed", u"Gone"), nullptr);
+  EXPECT_FALSE(Has(Files(dir), reg));
+  EXPECT_FALSE(Has(Files(dir), std::to_string(pid) + ".sock"));
+}
+
+TEST_F(RegistryTest, RegistrationOfAProcessThatNoLongerListensIsRemoved) {
+  int ready[2];
+  ASSERT_EQ(pipe(ready), 0);
+  pid_t pid = fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    close(ready[0]);
+    headless::Start(100, 100);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = u"Replaced";
+    RegisterClass(&wc);
+    CreateWindow(u"Replaced", u"Old", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    // The same process id now runs another program, which closes the socket.
+    if (write(ready[1], "x", 1) != 1) _exit(1);
+    execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
+    _exit(1);
+  }
+  close(ready[1]);
+  char c;
+  ASSERT_EQ(read(ready[0], &c, 1), 1);
+  close(ready[0]);
+  std::string reg = std::to_string(pid) + ".reg";
+  // exec closes the listening socket; give it a moment to happen.
+  for (int i = 0; i < 500 && FindWindow(u"Replaced", u"Old") != nullptr; ++i) usleep(10000);
+  EXPECT_EQ(FindWindow(u"Replaced", u"Old"), nullptr);
+  EXPECT_FALSE(Has(Files(dir), reg));
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+TEST_F(RegistryTest, AFolderOthersCanReadIsNotUsed) {
+  ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+  headless::Start(100, 100);  // look at the folder afresh
+  WNDCLASS wc{};
+  wc.lpfnWndProc = DefWindowProc;
+  wc.lpszClassName = u"Shared";
+  RegisterClass(&wc);
+  testing::internal::CaptureStderr();
+  CreateWindow(u"Shared", u"", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  std::string warning = testing::internal::GetCapturedStderr();
+  EXPECT_NE(warning.find("not a private folder"), std::string::npos);
+  EXPECT_TRUE(Files(dir).empty());
+  chmod(dir.c_str(), 0700);
+}
+
+}  // namespace
