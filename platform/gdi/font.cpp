@@ -50,7 +50,8 @@ bool InitLibraries() {
     libraryFailed = true;
     return false;
   }
-  // The classic TrueType interpreter keeps stems on whole pixels in both directions.
+  // The classic TrueType interpreter keeps stems on whole pixels in both directions, so
+  // the grey edges of small text stay thin.
   FT_UInt version = TT_INTERPRETER_VERSION_35;
   FT_Property_Set(library, "truetype", "interpreter-version", &version);
   fontConfig = FcInitLoadConfigAndFonts();
@@ -82,11 +83,13 @@ std::string FamilyFor(const LOGFONT& lf) {
   };
   auto it = known.find(name);
   if (it != known.end()) return it->second;
-  // "MS Sans Serif", "Tahoma", "System" and unknown names: the family and pitch decide.
+  // "MS Sans Serif", "Tahoma", "System" and unknown names: the family and pitch decide. The
+  // condensed sans reads well at 8 to 13 pixels and is about as wide as the faces that
+  // dialog layouts were measured with.
   int family = lf.lfPitchAndFamily & 0xF0;
   if ((lf.lfPitchAndFamily & 0x03) == FIXED_PITCH || family == FF_MODERN) return "Liberation Mono";
   if (family == FF_ROMAN) return "Liberation Serif";
-  return "DejaVu Sans";
+  return "DejaVu Sans Condensed";
 }
 
 FaceFile ChooseFace(const std::string& family, bool bold, bool italic) {
@@ -185,11 +188,11 @@ void RenderGlyph(Font* f, char32_t cp, Glyph* g) {
     return;
   }
   FT_UInt index = FT_Get_Char_Index(face, cp);
-  if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_MONO) != 0) return;
+  if (FT_Load_Glyph(face, index, FT_LOAD_TARGET_NORMAL) != 0) return;
   FT_GlyphSlot slot = face->glyph;
   if (f->slantGlyphs) FT_GlyphSlot_Oblique(slot);
   if (f->emboldenGlyphs) FT_GlyphSlot_Embolden(slot);
-  if (FT_Render_Glyph(slot, FT_RENDER_MODE_MONO) != 0) return;
+  if (FT_Render_Glyph(slot, FT_RENDER_MODE_NORMAL) != 0) return;
   g->advance = static_cast<int>((slot->advance.x + 32) >> 6);
   const FT_Bitmap& bm = slot->bitmap;
   g->left = slot->bitmap_left;
