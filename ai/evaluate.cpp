@@ -138,12 +138,12 @@ constexpr bool MayScore(int own, int opp, int empty, bool isColumn) {
   return own == 3 || opp == 3 || (empty == 1 && (own == 2 || opp == 2)) || (isColumn && empty == 2);
 }
 
-// A point of a line is empty (0), holds a mover piece (1) or an opponent piece (2).
-int Kind(int32_t cell, int32_t moverBit) {
-  const int occupied = (cell & CELL_OCCUPIED) >> 1;
-  const int opponent = ((cell ^ moverBit) & CELL_WHITE) >> 2;
-  return occupied + (occupied & opponent);
-}
+// A point of a line is empty (0), holds a mover piece (1) or an opponent piece (2); the
+// kind of the k-th point of a line, times 3 to the k, indexed by the cell's piece and
+// colour bits after the mover's colour bit is flipped out.
+constexpr int KIND_MASK = CELL_OCCUPIED | CELL_WHITE;
+constexpr int8_t WEIGHTED_KIND[3][8] = {
+    {0, 0, 1, 0, 0, 0, 2, 0}, {0, 0, 3, 0, 0, 0, 6, 0}, {0, 0, 9, 0, 0, 0, 18, 0}};
 
 // The tally of a line for each combination of the kinds of its three points.
 struct Tally {
@@ -264,9 +264,10 @@ int32_t Evaluate(const Board& board) {
 
   for (int line = 0; line < LINE_COUNT; ++line) {
     const int8_t* lineCells = tables.lineCell[line];
-    const Tally& tally = tallies.kind[Kind(cells[lineCells[0]], sides.mover.bit) +
-                                      3 * Kind(cells[lineCells[1]], sides.mover.bit) +
-                                      9 * Kind(cells[lineCells[2]], sides.mover.bit)];
+    const int32_t flip = sides.mover.bit;
+    const Tally& tally = tallies.kind[WEIGHTED_KIND[0][(cells[lineCells[0]] ^ flip) & KIND_MASK] +
+                                      WEIGHTED_KIND[1][(cells[lineCells[1]] ^ flip) & KIND_MASK] +
+                                      WEIGHTED_KIND[2][(cells[lineCells[2]] ^ flip) & KIND_MASK]];
     const bool isColumn = boardLines[line].isColumn;
     if (tally.mayScore[isColumn]) {
       const int8_t empties[2] = {lineCells[tally.emptySlot[0]], lineCells[tally.emptySlot[1]]};

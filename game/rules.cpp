@@ -11,6 +11,8 @@ bool OnGrid(GridPoint p) {
   return p.a >= 0 && p.a < BOARD_SIZE && p.b >= 0 && p.b < BOARD_SIZE;
 }
 
+constexpr int32_t PIECE_BITS = CELL_POINT | CELL_OCCUPIED;
+
 bool HasPiece(int32_t cell) {
   return (cell & CELL_POINT) && (cell & CELL_OCCUPIED);
 }
@@ -122,8 +124,8 @@ bool MarkClosedRows(Board& board, GridPoint point) {
     const int32_t second = cells[line[1]];
     const int32_t third = cells[line[2]];
     // Three pieces of one colour: all have the piece bits, none differs from the first in colour.
-    const bool closed =
-        HasPiece(first & second & third) && !(((first ^ second) | (first ^ third)) & CELL_WHITE);
+    const bool closed = (first & second & third & PIECE_BITS) == PIECE_BITS &&
+                        !(((first ^ second) | (first ^ third)) & CELL_WHITE);
     if (!closed) continue;
     for (int i : line) cells[i] |= CELL_IN_ROW;
   }

@@ -1,0 +1,174 @@
+// The engine tool as a program: its commands, its output, and how it meets bad arguments
+// and bad input.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct Output {
+  int exitCode;
+  std::string out;
+  std::string err;
+};
+
+std::string ReadFile(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Runs the tool with arguments and standard input, and collects what it printed.
+Output Engine(const std::string& arguments, const std::string& input = "") {
+  // CTest may run several cases at once: each process has files of its own.
+  const std::string dir = ::testing::TempDir() + std::to_string(getpid()) + "_";
+  const std::string in = dir + "engine_in", out = dir + "engine_out", err = dir + "engine_err";
+  std::ofstream(in, std::ios::binary) << input;
+  std::string command = std::string("'") + TESSEL_ENGINE + "' " + arguments + " <'" + in + "' >'" +
+                        out + "' 2>'" + err + "'";
+  int status = std::system(command.c_str());
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+}
+
+// A position line: pieces as (a, b, value), the rest of the points empty.
+std::string Line(std::initializer_list<std::initializer_list<int>> pieces, const char* rest) {
+  int cells[49] = {};
+  for (int a = 0; a < 7; ++a)
+    for (int b = 0; b < 7; ++b)
+      if ((a == b || a + b == 6 || a == 3 || b == 3) && !(a == 3 && b == 3)) cells[a * 7 + b] = 1;
+  for (auto piece : pieces) {
+    auto p = piece.begin();
+    cells[p[0] * 7 + p[1]] = p[2];
+  }
+  std::string text = "cells=";
+  for (int i = 0; i < 49; ++i) text += (i ? "," : "") + std::to_string(cells[i]);
+  return text + " " + rest + "\n";
+}
+
+const std::string OWN_TWO = Line({{0, 0, 7}, {0, 3, 7}}, "flags=13 white=0,0,7 black=0,0,9");
+const std::string OPPONENT_TWO = Line({{0, 0, 3}, {0, 3, 3}}, "flags=13 white=0,0,9 black=0,0,7");
+const std::string DOUBLE_CHANCE = Line({{0, 6, 7}, {3, 0, 7}}, "flags=13 white=0,0,7 black=0,0,9");
+
+TEST(EngineTool, EvalPrintsOneScorePerPosition) {
+  Output r = Engine("eval", OWN_TWO + OPPONENT_TWO + "\n# a comment\n" + DOUBLE_CHANCE);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "300\n-400\n300\n");
+  EXPECT_EQ(r.err, "");
+}
+
+TEST(EngineTool, ABadLineIsReportedByNumberAndTheRestGoesOn) {
+  Output r = Engine("eval", OWN_TWO + "cells=1,2,3 flags=0\n" + DOUBLE_CHANCE);
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.out, "300\n300\n");
+  EXPECT_NE(r.err.find("line 2: cells= needs 49 values, found 3"), std::string::npos) << r.err;
+}
+
+TEST(EngineTool, SearchPrintsTheScoreAndTheBestMove) {
+  // White slides (6,3) up to close the top row and takes one of black's last three pieces.
+  const std::string win =
+      Line({{0, 0, 7}, {3, 0, 7}, {6, 3, 7}, {1, 3, 7}, {4, 4, 3}, {2, 4, 3}, {5, 5, 3}},
+           "flags=5 white=1,5,0 black=0,6,0");
+  Output r = Engine("search --random zero", win);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  std::istringstream fields(r.out);
+  long score;
+  int move[7];
+  fields >> score;
+  for (int& field : move) fields >> field;
+  EXPECT_GT(score, 999999 + 2000);
+  EXPECT_EQ(move[0], 6);
+  EXPECT_EQ(move[1], 3);
+  EXPECT_EQ(move[2], 6);
+  EXPECT_EQ(move[3], 0);
+  EXPECT_EQ(move[4], 1);
+  EXPECT_EQ(Engine("search --random zero", win).out, r.out) << "no random term: same answer";
+}
+
+TEST(EngineTool, SearchWithoutAnyMoveSaysSo) {
+  // Black to slide, walled in on the top row and (6,3).
+  const std::string blocked =
+      Line({{0, 0, 3}, {3, 0, 3}, {6, 0, 3}, {6, 3, 3}, {0, 3, 7}, {3, 1, 7}, {5, 3, 7}, {6, 6, 7}},
+           "flags=1 white=0,0,5 black=0,5,0");
+  Output r = Engine("search --seed 3", blocked);
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_EQ(r.out, "-999999 none\n");
+}
+
+TEST(EngineTool, GarbageInputNeverCrashesIt) {
+  std::string garbage = "\x01\x02\xff\xfe cells=\n";
+  garbage += std::string(100000, '7') + "\n";
+  garbage += "cells=" + std::string(20000, ',') + "\n";
+  garbage += Line({{0, 0, 99999999}}, "flags=13 white=0,0,9 black=0,0,9");
+  garbage += Line({{1, 0, 7}}, "flags=13 white=0,0,8 black=0,0,9");
+  garbage += Line({}, "flags=-1 white=0,0,9 black=0,0,9");
+  garbage += Line({}, "flags=13 white=0,-1,9 black=0,0,9");
+  garbage += std::string("\0\0\0", 3) + "\n" + OWN_TWO;
+  for (const char* command : {"eval", "search --random zero"}) {
+    Output r = Engine(command, garbage);
+    EXPECT_EQ(r.exitCode, 1) << command;
+    EXPECT_NE(r.err.find("line 2: line longer than"), std::string::npos) << r.err;
+    for (int line = 1; line <= 8; ++line)
+      EXPECT_NE(r.err.find("line " + std::to_string(line) + ":"), std::string::npos) << line;
+    EXPECT_EQ(r.err.find("line 9:"), std::string::npos);
+    EXPECT_FALSE(r.out.empty()) << "the good last line is still answered";
+  }
+}
+
+TEST(EngineTool, BadArgumentsGiveTheUsageAndExitCodeTwo) {
+  const char* arguments[] = {"",
+                             "play",
+                             "selfplay --games 0",
+                             "selfplay --games many",
+                             "selfplay --games",
+                             "selfplay --seed -1",
+                             "selfplay --max-plies 0",
+                             "selfplay --fast",
+                             "search --random",
+                             "search --random often",
+                             "eval --trace",
+                             "selfplay --games 99999999999999999999999"};
+  for (const char* args : arguments) {
+    Output r = Engine(args);
+    EXPECT_EQ(r.exitCode, 2) << args;
+    EXPECT_NE(r.err.find("usage: tessel-engine selfplay"), std::string::npos) << args;
+    EXPECT_EQ(r.out, "") << args;
+  }
+  Output help = Engine("--help");
+  EXPECT_EQ(help.exitCode, 0);
+  EXPECT_NE(help.out.find("usage:"), std::string::npos);
+}
+
+std::string WithoutLastLine(const std::string& text) {
+  size_t end = text.rfind('\n', text.size() - 2);
+  return text.substr(0, end + 1);
+}
+
+TEST(EngineTool, SelfPlayRepeatsItselfForTheSameSeed) {
+  Output first = Engine("selfplay --games 3 --seed 11 --trace");
+  Output second = Engine("selfplay --games 3 --seed 11 --trace");
+  EXPECT_EQ(first.exitCode, 0) << first.err;
+  EXPECT_EQ(WithoutLastLine(first.out), WithoutLastLine(second.out));
+  EXPECT_EQ(first.out.rfind("games per second: "), first.out.rfind('\n', first.out.size() - 2) + 1)
+      << "the speed stands alone on the last line";
+  for (const char* expected :
+       {"seed 11\n", "  ply 1: white places (", "game 3: ", "games: 3\n",
+        "white wins: ", "black wins: ", "unfinished: ", "mean plies: ", "longest: "})
+    EXPECT_NE(first.out.find(expected), std::string::npos) << expected;
+}
+
+TEST(EngineTool, AGameAtThePlyLimitIsUnfinished) {
+  Output r = Engine("selfplay --games 2 --seed 4 --max-plies 5");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  EXPECT_NE(r.out.find("game 1: unfinished after 5 plies"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("unfinished: 2\n"), std::string::npos);
+  EXPECT_NE(r.out.find("mean plies: 5.0\n"), std::string::npos);
+}
+
+}  // namespace
