@@ -1,0 +1,32 @@
+// The program's start on the desktop: read the settings, open the display, run the
+// program's entry point, close everything.
+#include <cstdio>
+#include <string>
+
+#include "platform/host.h"
+#include "platform/host/sdl/sdl_host.h"
+#include "platform/resource.h"
+#include "platform/window.h"
+
+int main(int argc, char** argv) {
+  SdlSettings settings;
+  std::string error;
+  if (!ReadSdlSettings(&settings, &error)) {
+    std::fprintf(stderr, "tessel: %s\n", error.c_str());
+    return 1;
+  }
+  if (!StartSdlHost(settings, &error)) {
+    std::fprintf(stderr,
+                 "tessel: no display (%s); run it in a desktop session, set DISPLAY or "
+                 "WAYLAND_DISPLAY, or start it under xvfb-run\n",
+                 error.c_str());
+    return 1;
+  }
+  std::string joined;
+  for (int i = 1; i < argc; ++i) joined += (i > 1 ? " " : "") + std::string(argv[i]);
+  std::u16string commandLine = Utf8ToUtf16(joined);
+  int code = WinMain(GetModuleHandle(nullptr), nullptr, commandLine.data(), SW_SHOW);
+  ShutdownWindowManager();
+  StopSdlHost();
+  return code;
+}

@@ -1,0 +1,411 @@
+// The SDL2 host: the window showing the screen, its events turned into host events, the
+// wait that sleeps until the next timer, the raise of the window, and audio.
+#include "platform/host/sdl/sdl_host.h"
+
+#include <SDL.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <deque>
+#include <thread>
+
+#include "platform/host.h"
+#include "platform/window.h"
+
+namespace {
+
+struct SdlHost {
+  SdlSettings settings;
+  int width = 0, height = 0;  // the screen
+  SDL_Window* window = nullptr;
+  SDL_Renderer* renderer = nullptr;
+  SDL_Texture* texture = nullptr;
+  int textureWidth = 0, textureHeight = 0;
+  bool shown = false;
+  // Where the last frame went in the window, to map the mouse back.
+  int offsetX = 0, offsetY = 0;
+  bool buttonDown = false;
+  std::deque<HostEvent> pending;
+  std::chrono::steady_clock::time_point start;
+  // The watcher of a descriptor: it wakes the wait with an event of type wakeEvent and
+  // then waits for the acknowledgement until the window manager has looked.
+  Uint32 wakeEvent = 0;
+  std::thread watcher;
+  int stopPipe[2] = {-1, -1};
+  SDL_sem* ack = nullptr;
+  bool wakeOutstanding = false;
+  SDL_AudioDeviceID audio = 0;
+  SDL_AudioSpec audioSpec{};
+  bool audioFailed = false;
+};
+
+SdlHost sh;
+
+DWORD Now() {
+  auto elapsed = std::chrono::steady_clock::now() - sh.start;
+  return static_cast<DWORD>(std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count());
+}
+
+void ScreenSize(int* width, int* height) {
+  *width = sh.width;
+  *height = sh.height;
+}
+
+int FloorDiv(int a, int b) {
+  return (a >= 0) ? a / b : -((-a + b - 1) / b);
+}
+
+HostEvent Event(HostEventKind kind) {
+  HostEvent e{kind};
+  e.time = Now();
+  return e;
+}
+
+UINT VirtualKey(SDL_Keycode key) {
+  if (key >= SDLK_a && key <= SDLK_z) return static_cast<UINT>('A' + (key - SDLK_a));
+  if (key >= SDLK_0 && key <= SDLK_9) return static_cast<UINT>('0' + (key - SDLK_0));
+  switch (key) {
+    case SDLK_BACKSPACE:
+      return VK_BACK;
+    case SDLK_TAB:
+      return VK_TAB;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER:
+      return VK_RETURN;
+    case SDLK_LSHIFT:
+    case SDLK_RSHIFT:
+      return VK_SHIFT;
+    case SDLK_ESCAPE:
+      return VK_ESCAPE;
+    case SDLK_SPACE:
+      return VK_SPACE;
+    case SDLK_END:
+      return VK_END;
+    case SDLK_HOME:
+      return VK_HOME;
+    case SDLK_LEFT:
+      return VK_LEFT;
+    case SDLK_UP:
+      return VK_UP;
+    case SDLK_RIGHT:
+      return VK_RIGHT;
+    case SDLK_DOWN:
+      return VK_DOWN;
+    case SDLK_DELETE:
+      return VK_DELETE;
+    case SDLK_F1:
+      return VK_F1;
+    default:
+      return 0;
+  }
+}
+
+// Keys whose character comes with the key rather than as text input.
+char16_t KeyCharacter(UINT vk) {
+  switch (vk) {
+    case VK_RETURN:
+    case VK_BACK:
+    case VK_TAB:
+    case VK_ESCAPE:
+      return DefaultKeyChar(vk);
+    default:
+      return 0;
+  }
+}
+
+void Pointer(HostEventKind kind, int wx, int wy) {
+  int scale = sh.settings.scale;
+  int x = FloorDiv(wx - sh.offsetX, scale), y = FloorDiv(wy - sh.offsetY, scale);
+  if (kind == HostEventKind::Press) {
+    // A press beside the picture touches nothing.
+    if (x < 0 || y < 0 || x >= sh.width || y >= sh.height) return;
+    sh.buttonDown = true;
+  } else if (!sh.buttonDown) {
+    return;  // a stylus has no hover
+  } else if (kind == HostEventKind::Release) {
+    sh.buttonDown = false;
+  }
+  HostEvent e = Event(kind);
+  e.x = x;
+  e.y = y;
+  sh.pending.push_back(e);
+}
+
+void WindowEvent(const SDL_WindowEvent& w) {
+  switch (w.event) {
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+      sh.pending.push_back(Event(HostEventKind::FocusIn));
+      break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+      sh.pending.push_back(Event(HostEventKind::FocusOut));
+      break;
+    case SDL_WINDOWEVENT_CLOSE:
+      sh.pending.push_back(Event(HostEventKind::Close));
+      break;
+    case SDL_WINDOWEVENT_SIZE_CHANGED: {
+      int width = std::max(1, w.data1 / sh.settings.scale),
+          height = std::max(1, w.data2 / sh.settings.scale);
+      if (width == sh.width && height == sh.height) break;
+      sh.width = width;
+      sh.height = height;
+      HostEvent e = Event(HostEventKind::Resize);
+      e.x = width;
+      e.y = height;
+      sh.pending.push_back(e);
+      break;
+    }
+    case SDL_WINDOWEVENT_EXPOSED:
+      if (sh.texture != nullptr) {
+        SDL_RenderClear(sh.renderer);
+        SDL_Rect dest{sh.offsetX, sh.offsetY, sh.textureWidth * sh.settings.scale,
+                      sh.textureHeight * sh.settings.scale};
+        SDL_RenderCopy(sh.renderer, sh.texture, nullptr, &dest);
+        SDL_RenderPresent(sh.renderer);
+      }
+      break;
+    default:
+      break;
+  }
+}
+
+// Turns one SDL event into host events on the pending list (often none).
+void Translate(const SDL_Event& e) {
+  switch (e.type) {
+    case SDL_MOUSEBUTTONDOWN:
+    case SDL_MOUSEBUTTONUP:
+      if (e.button.button == SDL_BUTTON_LEFT)
+        Pointer(e.type == SDL_MOUSEBUTTONDOWN ? HostEventKind::Press : HostEventKind::Release,
+                e.button.x, e.button.y);
+      break;
+    case SDL_MOUSEMOTION:
+      Pointer(HostEventKind::Move, e.motion.x, e.motion.y);
+      break;
+    case SDL_KEYDOWN:
+    case SDL_KEYUP:
+      if (UINT vk = VirtualKey(e.key.keysym.sym)) {
+        HostEvent k = Event(e.type == SDL_KEYDOWN ? HostEventKind::KeyDown : HostEventKind::KeyUp);
+        k.key = vk;
+        k.ch = e.type == SDL_KEYDOWN ? KeyCharacter(vk) : 0;
+        sh.pending.push_back(k);
+      }
+      break;
+    case SDL_TEXTINPUT:
+      for (char16_t c : Utf8ToUtf16(e.text.text)) {
+        HostEvent t = Event(HostEventKind::Char);
+        t.ch = c;
+        sh.pending.push_back(t);
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      WindowEvent(e.window);
+      break;
+    default:
+      if (e.type == sh.wakeEvent && sh.wakeEvent != 0) {
+        sh.wakeOutstanding = true;
+        sh.pending.push_back(Event(HostEventKind::Wake));
+      }
+      break;
+  }
+}
+
+// The window manager has handled the last wake: the watcher may look again.
+void Acknowledge() {
+  if (sh.wakeOutstanding && sh.ack != nullptr) SDL_SemPost(sh.ack);
+  sh.wakeOutstanding = false;
+}
+
+bool TakePending(HostEvent* event) {
+  if (sh.pending.empty()) return false;
+  *event = sh.pending.front();
+  sh.pending.pop_front();
+  return true;
+}
+
+bool Poll(HostEvent* event) {
+  Acknowledge();
+  SDL_Event e;
+  while (sh.pending.empty() && SDL_PollEvent(&e)) Translate(e);
+  return TakePending(event);
+}
+
+HostWait Wait(HostEvent* event, DWORD timeoutMs) {
+  Acknowledge();
+  if (TakePending(event)) return HostWait::Event;
+  DWORD begin = Now();
+  for (;;) {
+    SDL_Event e;
+    int got;
+    if (timeoutMs == HOST_WAIT_FOREVER) {
+      got = SDL_WaitEvent(&e);
+    } else {
+      DWORD spent = Now() - begin;
+      if (spent >= timeoutMs) return HostWait::Timeout;
+      got = SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs - spent));
+    }
+    if (got) Translate(e);
+    if (TakePending(event)) return HostWait::Event;
+    if (!got && timeoutMs != HOST_WAIT_FOREVER) return HostWait::Timeout;
+  }
+}
+
+void Present(const Surface& screen) {
+  if (screen.width <= 0 || screen.height <= 0) return;
+  if (sh.texture == nullptr || sh.textureWidth != screen.width ||
+      sh.textureHeight != screen.height) {
+    if (sh.texture != nullptr) SDL_DestroyTexture(sh.texture);
+    sh.texture = SDL_CreateTexture(sh.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                   screen.width, screen.height);
+    sh.textureWidth = screen.width;
+    sh.textureHeight = screen.height;
+    if (sh.texture == nullptr) return;
+  }
+  SDL_UpdateTexture(sh.texture, nullptr, screen.pixels.data(), screen.width * 4);
+  int outW = 0, outH = 0;
+  SDL_GetRendererOutputSize(sh.renderer, &outW, &outH);
+  int scale = sh.settings.scale;
+  // Letterboxed: the picture keeps its whole scale and sits in the middle.
+  sh.offsetX = std::max(0, (outW - screen.width * scale) / 2);
+  sh.offsetY = std::max(0, (outH - screen.height * scale) / 2);
+  SDL_SetRenderDrawColor(sh.renderer, 0, 0, 0, 255);
+  SDL_RenderClear(sh.renderer);
+  SDL_Rect dest{sh.offsetX, sh.offsetY, screen.width * scale, screen.height * scale};
+  SDL_RenderCopy(sh.renderer, sh.texture, nullptr, &dest);
+  SDL_RenderPresent(sh.renderer);
+  if (!sh.shown) {
+    SDL_ShowWindow(sh.window);
+    sh.shown = true;
+  }
+}
+
+void Raise() {
+  SDL_ShowWindow(sh.window);
+  SDL_RestoreWindow(sh.window);
+  SDL_RaiseWindow(sh.window);
+}
+
+void SetTitle(LPCWSTR title) {
+  SDL_SetWindowTitle(sh.window, Utf16ToUtf8(title).c_str());
+}
+
+void StopWatcher() {
+  if (!sh.watcher.joinable()) return;
+  close(sh.stopPipe[1]);  // the watcher sees the pipe hang up
+  SDL_SemPost(sh.ack);    // and no longer waits for an acknowledgement
+  sh.watcher.join();
+  close(sh.stopPipe[0]);
+  sh.stopPipe[0] = sh.stopPipe[1] = -1;
+  SDL_DestroySemaphore(sh.ack);
+  sh.ack = nullptr;
+  sh.wakeOutstanding = false;
+}
+
+void Watch(int fd) {
+  StopWatcher();
+  if (sh.wakeEvent == 0 || pipe(sh.stopPipe) != 0) return;
+  sh.ack = SDL_CreateSemaphore(0);
+  int stop = sh.stopPipe[0];
+  Uint32 type = sh.wakeEvent;
+  SDL_sem* ack = sh.ack;
+  sh.watcher = std::thread([fd, stop, type, ack] {
+    for (;;) {
+      pollfd fds[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
+      if (poll(fds, 2, -1) < 0) continue;
+      if (fds[1].revents != 0 || (fds[0].revents & (POLLNVAL | POLLERR | POLLHUP))) return;
+      if (!(fds[0].revents & POLLIN)) continue;
+      SDL_Event e{};
+      e.type = type;
+      SDL_PushEvent(&e);
+      SDL_SemWait(ack);
+    }
+  });
+}
+
+bool SameFormat(const SDL_AudioSpec& spec, const HostSound& s) {
+  return spec.freq == s.rate && spec.channels == s.channels &&
+         spec.format == (s.bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB);
+}
+
+bool PlaySound(const HostSound* sound) {
+  if (sound == nullptr) {
+    if (sh.audio != 0) SDL_ClearQueuedAudio(sh.audio);
+    return true;
+  }
+  if (sh.audioFailed || sound->data == nullptr || sound->rate < 1000 || sound->rate > 192000 ||
+      (sound->channels != 1 && sound->channels != 2) ||
+      (sound->bitsPerSample != 8 && sound->bitsPerSample != 16))
+    return false;
+  if (sh.audio == 0 && SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    sh.audioFailed = true;
+    return false;
+  }
+  if (sh.audio == 0 || !SameFormat(sh.audioSpec, *sound)) {
+    if (sh.audio != 0) SDL_CloseAudioDevice(sh.audio);
+    SDL_AudioSpec want{};
+    want.freq = sound->rate;
+    want.channels = static_cast<Uint8>(sound->channels);
+    want.format = sound->bitsPerSample == 8 ? AUDIO_U8 : AUDIO_S16LSB;
+    want.samples = 1024;
+    sh.audio = SDL_OpenAudioDevice(nullptr, 0, &want, nullptr, 0);
+    if (sh.audio == 0) return false;
+    sh.audioSpec = want;
+  }
+  size_t frame = static_cast<size_t>(sound->channels * sound->bitsPerSample / 8);
+  size_t bytes = sound->bytes - sound->bytes % frame;
+  SDL_ClearQueuedAudio(sh.audio);
+  if (SDL_QueueAudio(sh.audio, sound->data, static_cast<Uint32>(bytes)) != 0) return false;
+  SDL_PauseAudioDevice(sh.audio, 0);
+  return true;
+}
+
+const Host sdlHost = {"sdl", ScreenSize, Now,   Poll,      Wait, Present,
+                      Raise, SetTitle,   Watch, PlaySound, true};
+
+}  // namespace
+
+bool StartSdlHost(const SdlSettings& settings, std::string* error) {
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+    *error = SDL_GetError();
+    return false;
+  }
+  sh.settings = settings;
+  sh.width = settings.width;
+  sh.height = settings.height;
+  sh.start = std::chrono::steady_clock::now();
+  // Hidden until the first frame, so that a second start that only raises the first
+  // never flashes a window.
+  sh.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               settings.width * settings.scale, settings.height * settings.scale,
+                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (sh.window != nullptr) {
+    sh.renderer = SDL_CreateRenderer(sh.window, -1, 0);
+    if (sh.renderer == nullptr)
+      sh.renderer = SDL_CreateRenderer(sh.window, -1, SDL_RENDERER_SOFTWARE);
+  }
+  if (sh.window == nullptr || sh.renderer == nullptr) {
+    *error = SDL_GetError();
+    StopSdlHost();
+    return false;
+  }
+  SDL_SetWindowMinimumSize(sh.window, 160 * settings.scale, 160 * settings.scale);
+  sh.wakeEvent = SDL_RegisterEvents(1);
+  if (sh.wakeEvent == static_cast<Uint32>(-1)) sh.wakeEvent = 0;
+  SDL_StartTextInput();
+  InstallHost(&sdlHost);
+  return true;
+}
+
+void StopSdlHost() {
+  InstallHost(nullptr);
+  StopWatcher();
+  if (sh.audio != 0) SDL_CloseAudioDevice(sh.audio);
+  if (sh.texture != nullptr) SDL_DestroyTexture(sh.texture);
+  if (sh.renderer != nullptr) SDL_DestroyRenderer(sh.renderer);
+  if (sh.window != nullptr) SDL_DestroyWindow(sh.window);
+  SDL_Quit();
+  sh = SdlHost{};
+}

@@ -1,0 +1,117 @@
+// The SDL host's settings from the environment, and the UTF-8 conversions it needs.
+#include <cstdlib>
+#include <string>
+
+#include "platform/host/sdl/sdl_host.h"
+
+namespace {
+
+constexpr int MIN_SIDE = 160;  // smaller screens cannot hold the board and its panels
+constexpr int MAX_SIDE = 4096;
+constexpr int MAX_SCALE = 8;
+
+// A whole number that fills the text; false for anything else.
+bool Number(const std::string& text, int* value) {
+  if (text.empty() || text.size() > 6) return false;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  *value = n;
+  return true;
+}
+
+}  // namespace
+
+bool ReadSdlSettings(SdlSettings* settings, std::string* error) {
+  if (const char* screen = std::getenv("TESSEL_SCREEN"); screen != nullptr && *screen != '\0') {
+    std::string text = screen;
+    size_t x = text.find_first_of("xX");
+    int w = 0, h = 0;
+    if (x == std::string::npos || !Number(text.substr(0, x), &w) ||
+        !Number(text.substr(x + 1), &h) || w < MIN_SIDE || h < MIN_SIDE || w > MAX_SIDE ||
+        h > MAX_SIDE) {
+      *error = "TESSEL_SCREEN must be WIDTHxHEIGHT in pixels, each from " +
+               std::to_string(MIN_SIDE) + " to " + std::to_string(MAX_SIDE) +
+               " (for example 480x240 or 240x320), not \"" + text + "\"";
+      return false;
+    }
+    settings->width = w;
+    settings->height = h;
+  }
+  if (const char* scale = std::getenv("TESSEL_SCALE"); scale != nullptr && *scale != '\0') {
+    int s = 0;
+    if (!Number(scale, &s) || s < 1 || s > MAX_SCALE) {
+      *error = "TESSEL_SCALE must be a whole number from 1 to " + std::to_string(MAX_SCALE) +
+               ", not \"" + std::string(scale) + "\"";
+      return false;
+    }
+    settings->scale = s;
+  }
+  return true;
+}
+
+std::u16string Utf8ToUtf16(const std::string& text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size();) {
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    int extra = c < 0x80           ? 0
+                : (c >> 5) == 0x6  ? 1
+                : (c >> 4) == 0xE  ? 2
+                : (c >> 3) == 0x1E ? 3
+                                   : -1;
+    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) {
+      out += u'\xFFFD';
+      ++i;
+      continue;
+    }
+    char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
+    bool valid = true;
+    for (int k = 1; k <= extra; ++k) {
+      unsigned char cc = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+      if ((cc >> 6) != 0x2) valid = false;
+      cp = (cp << 6) | (cc & 0x3F);
+    }
+    i += static_cast<size_t>(valid ? extra + 1 : 1);
+    if (!valid || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
+      out += u'\xFFFD';
+    } else if (cp >= 0x10000) {
+      cp -= 0x10000;
+      out += static_cast<char16_t>(0xD800 + (cp >> 10));
+      out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+    } else {
+      out += static_cast<char16_t>(cp);
+    }
+  }
+  return out;
+}
+
+std::string Utf16ToUtf8(const char16_t* text) {
+  std::string out;
+  for (const char16_t* p = text; p != nullptr && *p != 0; ++p) {
+    char32_t cp = *p;
+    if (cp >= 0xD800 && cp <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
+      cp = 0x10000 + ((cp - 0xD800) << 10) + (p[1] - 0xDC00);
+      ++p;
+    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
+      cp = 0xFFFD;
+    }
+    if (cp < 0x80) {
+      out += static_cast<char>(cp);
+    } else if (cp < 0x800) {
+      out += static_cast<char>(0xC0 | (cp >> 6));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else if (cp < 0x10000) {
+      out += static_cast<char>(0xE0 | (cp >> 12));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    } else {
+      out += static_cast<char>(0xF0 | (cp >> 18));
+      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+      out += static_cast<char>(0x80 | (cp & 0x3F));
+    }
+  }
+  return out;
+}

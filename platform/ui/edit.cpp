@@ -1,0 +1,500 @@
+// The "Edit" class: a one-line edit with a caret, a selection, horizontal scrolling and a
+// limit on what may be typed. The text itself is the window's text.
+#include <algorithm>
+#include <cwctype>
+#include <memory>
+#include <unordered_map>
+
+#include "platform/ui/internal.h"
+#include "platform/ui/look.h"
+
+namespace {
+
+struct EditState {
+  HFONT font = nullptr;
+  int limit = EDIT_DEFAULT_LIMIT;
+  int anchor = 0;  // the fixed end of the selection
+  int caret = 0;   // the moving end, where the caret is
+  int scroll = 0;  // pixels of text hidden at the left
+  bool focused = false;
+  bool caretOn = false;
+  bool tracking = false;
+  bool modified = false;
+};
+
+std::unordered_map<HWND, std::unique_ptr<EditState>> edits;
+
+constexpr UINT_PTR CARET_TIMER = 0xCA7E;
+constexpr UINT CARET_BLINK_MS = 500;
+constexpr int TEXT_MARGIN = 1;  // between the frame and the text
+constexpr int NO_LIMIT = 0x7FFFFFFE;
+
+EditState* Get(HWND hwnd) {
+  auto it = edits.find(hwnd);
+  return it == edits.end() ? nullptr : it->second.get();
+}
+
+DWORD StyleOf(HWND hwnd) {
+  return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
+}
+
+int FrameWidth(HWND hwnd) {
+  if (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) return 2;
+  return (StyleOf(hwnd) & WS_BORDER) ? 1 : 0;
+}
+
+// The text as shown: a password shows stars.
+std::u16string Shown(HWND hwnd, const std::u16string& text) {
+  if (StyleOf(hwnd) & ES_PASSWORD) return std::u16string(text.size(), u'*');
+  return text;
+}
+
+// The x of every position 0..n from the left end of the text.
+std::vector<int> Positions(HDC hdc, const std::u16string& s) {
+  std::vector<int> xs(s.size() + 1, 0);
+  for (size_t i = 1; i <= s.size(); ++i) {
+    SIZE size{0, 0};
+    GetTextExtentPoint32(hdc, s.c_str(), static_cast<int>(i), &size);
+    xs[i] = size.cx;
+  }
+  return xs;
+}
+
+// Everything measuring needs: the shown text, its positions and the text area.
+struct Measure {
+  std::u16string text;
+  std::vector<int> xs;
+  RECT area{};  // client coordinates
+  int lineHeight = 0;
+};
+
+Measure MeasureEdit(HWND hwnd, const EditState* e) {
+  Measure m;
+  m.text = ui::WindowText(hwnd);
+  HDC hdc = GetDC(hwnd);
+  HGDIOBJ old = SelectObject(hdc, ui::ControlFont(e->font));
+  m.xs = Positions(hdc, Shown(hwnd, m.text));
+  TEXTMETRIC tm{};
+  GetTextMetrics(hdc, &tm);
+  m.lineHeight = tm.tmHeight;
+  SelectObject(hdc, old);
+  ReleaseDC(hwnd, hdc);
+  GetClientRect(hwnd, &m.area);
+  int inset = FrameWidth(hwnd) + TEXT_MARGIN;
+  InflateRect(&m.area, -inset, -inset);
+  if (m.area.right < m.area.left) m.area.right = m.area.left;
+  return m;
+}
+
+void Clamp(EditState* e, int n) {
+  e->anchor = std::clamp(e->anchor, 0, n);
+  e->caret = std::clamp(e->caret, 0, n);
+}
+
+// Keeps the caret inside the text area, scrolling by a quarter of it at a time.
+void ScrollToCaret(HWND hwnd, EditState* e, const Measure& m) {
+  if (!(StyleOf(hwnd) & ES_AUTOHSCROLL)) {
+    e->scroll = 0;
+    return;
+  }
+  int width = m.area.right - m.area.left;
+  int x = m.xs[static_cast<size_t>(e->caret)];
+  int longest = std::max(0, m.xs.back() - width + 1);
+  if (x - e->scroll >= width)
+    e->scroll = std::min(x - width + 1 + width / 4, std::max(x - width + 1, longest));
+  if (x < e->scroll) e->scroll = std::max(0, x - width / 4);
+  e->scroll = std::clamp(e->scroll, 0, std::max(longest, x - width + 1));
+}
+
+void Refresh(HWND hwnd, EditState* e) {
+  Measure m = MeasureEdit(hwnd, e);
+  Clamp(e, static_cast<int>(m.text.size()));
+  ScrollToCaret(hwnd, e, m);
+  if (e->focused) {
+    e->caretOn = true;
+    SetTimer(hwnd, CARET_TIMER, CARET_BLINK_MS, nullptr);
+  }
+  InvalidateRect(hwnd, nullptr, FALSE);
+}
+
+int PositionAt(HWND hwnd, const EditState* e, int x) {
+  Measure m = MeasureEdit(hwnd, e);
+  int tx = x - m.area.left + e->scroll;
+  int best = 0;
+  for (size_t i = 0; i < m.xs.size(); ++i)
+    if (std::abs(m.xs[i] - tx) < std::abs(m.xs[static_cast<size_t>(best)] - tx))
+      best = static_cast<int>(i);
+  return best;
+}
+
+bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+int Previous(const std::u16string& s, int pos) {
+  if (pos <= 0) return 0;
+  --pos;
+  if (pos > 0 && IsLowSurrogate(s[static_cast<size_t>(pos)])) --pos;
+  return pos;
+}
+
+int Next(const std::u16string& s, int pos) {
+  int n = static_cast<int>(s.size());
+  if (pos >= n) return n;
+  ++pos;
+  if (pos < n && IsLowSurrogate(s[static_cast<size_t>(pos)])) ++pos;
+  return pos;
+}
+
+void StoreText(HWND hwnd, const std::u16string& text) {
+  DefWindowProc(hwnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(text.c_str()));
+}
+
+// Replaces the selection with `insert`, as much of it as the limit allows (all or nothing
+// for typing). False when nothing could be put in.
+bool Replace(HWND hwnd, EditState* e, std::u16string insert, bool typed) {
+  std::u16string text = ui::WindowText(hwnd);
+  int n = static_cast<int>(text.size());
+  Clamp(e, n);
+  int lo = std::min(e->anchor, e->caret), hi = std::max(e->anchor, e->caret);
+  DWORD style = StyleOf(hwnd);
+  if (style & ES_UPPERCASE)
+    for (char16_t& c : insert) c = static_cast<char16_t>(std::towupper(c));
+  if (style & ES_LOWERCASE)
+    for (char16_t& c : insert) c = static_cast<char16_t>(std::towlower(c));
+  long long room = static_cast<long long>(e->limit) - (n - (hi - lo));
+  if (static_cast<long long>(insert.size()) > room) {
+    if (typed || room <= 0) {
+      ui::NotifyParent(hwnd, EN_MAXTEXT);
+      return false;
+    }
+    insert.resize(static_cast<size_t>(room));
+  }
+  std::u16string next =
+      text.substr(0, static_cast<size_t>(lo)) + insert + text.substr(static_cast<size_t>(hi));
+  if (typed && !(style & ES_AUTOHSCROLL)) {
+    Measure m = MeasureEdit(hwnd, e);
+    HDC hdc = GetDC(hwnd);
+    HGDIOBJ old = SelectObject(hdc, ui::ControlFont(e->font));
+    std::u16string shown = Shown(hwnd, next);
+    SIZE size{0, 0};
+    GetTextExtentPoint32(hdc, shown.c_str(), static_cast<int>(shown.size()), &size);
+    SelectObject(hdc, old);
+    ReleaseDC(hwnd, hdc);
+    if (size.cx > m.area.right - m.area.left) {
+      ui::NotifyParent(hwnd, EN_MAXTEXT);
+      return false;
+    }
+  }
+  StoreText(hwnd, next);
+  e->anchor = e->caret = lo + static_cast<int>(insert.size());
+  e->modified = true;
+  Refresh(hwnd, e);
+  ui::NotifyParent(hwnd, EN_CHANGE);
+  return true;
+}
+
+void OnChar(HWND hwnd, EditState* e, WPARAM c) {
+  if (c < 0x20 || c == 0x7F || c > 0xFFFF) return;
+  DWORD style = StyleOf(hwnd);
+  if (style & ES_READONLY) return;
+  if ((style & ES_NUMBER) && (c < u'0' || c > u'9')) return;
+  Replace(hwnd, e, std::u16string(1, static_cast<char16_t>(c)), true);
+}
+
+// Backspace and Delete take the selection, or one character before or after the caret.
+void Erase(HWND hwnd, EditState* e, bool forward) {
+  if (StyleOf(hwnd) & ES_READONLY) return;
+  std::u16string text = ui::WindowText(hwnd);
+  Clamp(e, static_cast<int>(text.size()));
+  if (e->anchor == e->caret) {
+    int other = forward ? Next(text, e->caret) : Previous(text, e->caret);
+    if (other == e->caret) return;
+    e->anchor = other;
+  }
+  Replace(hwnd, e, u"", false);
+}
+
+void Move(HWND hwnd, EditState* e, UINT key) {
+  std::u16string text = ui::WindowText(hwnd);
+  Clamp(e, static_cast<int>(text.size()));
+  bool extend = ui::IsShiftDown();
+  int lo = std::min(e->anchor, e->caret), hi = std::max(e->anchor, e->caret);
+  switch (key) {
+    case VK_LEFT:
+      e->caret = (!extend && lo != hi) ? lo : Previous(text, e->caret);
+      break;
+    case VK_RIGHT:
+      e->caret = (!extend && lo != hi) ? hi : Next(text, e->caret);
+      break;
+    case VK_HOME:
+      e->caret = 0;
+      break;
+    case VK_END:
+      e->caret = static_cast<int>(text.size());
+      break;
+    default:
+      return;
+  }
+  if (!extend) e->anchor = e->caret;
+  Refresh(hwnd, e);
+}
+
+void OnKeyDown(HWND hwnd, EditState* e, WPARAM key) {
+  ui::NoteKey(WM_KEYDOWN, key);
+  switch (key) {
+    case VK_BACK:
+      Erase(hwnd, e, false);
+      break;
+    case VK_DELETE:
+      Erase(hwnd, e, true);
+      break;
+    case VK_LEFT:
+    case VK_RIGHT:
+    case VK_HOME:
+    case VK_END:
+      Move(hwnd, e, static_cast<UINT>(key));
+      break;
+    default:
+      break;
+  }
+}
+
+void SetSelection(HWND hwnd, EditState* e, int start, int end) {
+  int n = GetWindowTextLength(hwnd);
+  if (start == -1) {
+    e->anchor = e->caret;  // no selection; the caret stays
+  } else {
+    if (start < 0) start = n;
+    if (end < 0) end = n;
+    e->anchor = start;
+    e->caret = end;
+  }
+  Refresh(hwnd, e);
+}
+
+LRESULT GetSelection(HWND hwnd, EditState* e, WPARAM wParam, LPARAM lParam) {
+  Clamp(e, GetWindowTextLength(hwnd));
+  DWORD lo = static_cast<DWORD>(std::min(e->anchor, e->caret));
+  DWORD hi = static_cast<DWORD>(std::max(e->anchor, e->caret));
+  if (wParam) *reinterpret_cast<DWORD*>(wParam) = lo;
+  if (lParam) *reinterpret_cast<DWORD*>(lParam) = hi;
+  return MAKELPARAM(static_cast<WORD>(std::min<DWORD>(lo, 0xFFFF)),
+                    static_cast<WORD>(std::min<DWORD>(hi, 0xFFFF)));
+}
+
+void StylusDown(HWND hwnd, EditState* e, LPARAM lParam, bool word) {
+  if (GetFocus() != hwnd) SetFocus(hwnd);
+  if ((e = Get(hwnd)) == nullptr) return;
+  int pos = PositionAt(hwnd, e, ui::StylusPoint(lParam).x);
+  e->caret = pos;
+  if (!ui::IsShiftDown()) e->anchor = pos;
+  if (word) {
+    std::u16string text = ui::WindowText(hwnd);
+    int lo = pos, hi = pos, n = static_cast<int>(text.size());
+    while (lo > 0 && !std::iswspace(text[static_cast<size_t>(lo - 1)])) --lo;
+    while (hi < n && !std::iswspace(text[static_cast<size_t>(hi)])) ++hi;
+    e->anchor = lo;
+    e->caret = hi;
+  }
+  SetCapture(hwnd);
+  e->tracking = true;
+  Refresh(hwnd, e);
+}
+
+void StylusMove(HWND hwnd, EditState* e, LPARAM lParam) {
+  if (!e->tracking) return;
+  int pos = PositionAt(hwnd, e, ui::StylusPoint(lParam).x);
+  if (pos == e->caret) return;
+  e->caret = pos;
+  Refresh(hwnd, e);
+}
+
+void SetFocused(HWND hwnd, EditState* e, bool focused) {
+  e->focused = focused;
+  e->caretOn = focused;
+  if (focused) {
+    SetTimer(hwnd, CARET_TIMER, CARET_BLINK_MS, nullptr);
+    ui::NoteDialogFocus(hwnd);
+  } else {
+    KillTimer(hwnd, CARET_TIMER);
+  }
+  InvalidateRect(hwnd, nullptr, FALSE);
+  ui::NotifyParent(hwnd, focused ? EN_SETFOCUS : EN_KILLFOCUS);
+}
+
+void DrawRun(HDC hdc, const Measure& m, const std::u16string& shown, int from, int to, int x0,
+             int y, int colorIndex) {
+  if (from >= to) return;
+  SetTextColor(hdc, GetSysColor(colorIndex));
+  ExtTextOut(hdc, x0 + m.xs[static_cast<size_t>(from)], y, ETO_CLIPPED, &m.area,
+             shown.c_str() + from, static_cast<UINT>(to - from), nullptr);
+}
+
+void Paint(HWND hwnd, EditState* e) {
+  PAINTSTRUCT ps;
+  HDC hdc = BeginPaint(hwnd, &ps);
+  if (hdc == nullptr) return;
+  Measure m = MeasureEdit(hwnd, e);
+  int n = static_cast<int>(m.text.size());
+  Clamp(e, n);
+  std::u16string shown = Shown(hwnd, m.text);
+  bool enabled = IsWindowEnabled(hwnd) != FALSE;
+  DWORD style = StyleOf(hwnd);
+  RECT client;
+  GetClientRect(hwnd, &client);
+  bool grey = !enabled || (style & ES_READONLY);
+  ui::FillSys(hdc, client, grey ? COLOR_BTNFACE : COLOR_WINDOW);
+  int frame = FrameWidth(hwnd);
+  if (frame == 2)
+    ui::DrawSunkenEdge(hdc, client);
+  else if (frame == 1)
+    FrameRect(hdc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
+  int saved = SaveDC(hdc);
+  IntersectClipRect(hdc, m.area.left, m.area.top, m.area.right, m.area.bottom);
+  SelectObject(hdc, ui::ControlFont(e->font));
+  SetBkMode(hdc, TRANSPARENT);
+  int x0 = m.area.left - e->scroll;
+  int y = m.area.top + (m.area.bottom - m.area.top - m.lineHeight) / 2;
+  int lo = std::min(e->anchor, e->caret), hi = std::max(e->anchor, e->caret);
+  bool showSelection = lo < hi && (e->focused || (style & ES_NOHIDESEL));
+  int ink = enabled ? COLOR_WINDOWTEXT : COLOR_GRAYTEXT;
+  if (!showSelection) {
+    DrawRun(hdc, m, shown, 0, n, x0, y, ink);
+  } else {
+    RECT band{x0 + m.xs[static_cast<size_t>(lo)], y, x0 + m.xs[static_cast<size_t>(hi)],
+              y + m.lineHeight};
+    ui::FillSys(hdc, band, COLOR_HIGHLIGHT);
+    DrawRun(hdc, m, shown, 0, lo, x0, y, ink);
+    DrawRun(hdc, m, shown, lo, hi, x0, y, COLOR_HIGHLIGHTTEXT);
+    DrawRun(hdc, m, shown, hi, n, x0, y, ink);
+  }
+  if (e->focused && e->caretOn) {
+    int cx = std::min(x0 + m.xs[static_cast<size_t>(e->caret)], static_cast<int>(m.area.right) - 1);
+    RECT caret{cx, y, cx + 1, y + m.lineHeight};
+    ui::FillSys(hdc, caret, COLOR_WINDOWTEXT);
+  }
+  RestoreDC(hdc, saved);
+  EndPaint(hwnd, &ps);
+}
+
+LRESULT OnSetText(HWND hwnd, EditState* e, WPARAM wParam, LPARAM lParam) {
+  LRESULT r = DefWindowProc(hwnd, WM_SETTEXT, wParam, lParam);
+  e->anchor = e->caret = 0;
+  e->scroll = 0;
+  e->modified = false;
+  InvalidateRect(hwnd, nullptr, FALSE);
+  return r;
+}
+
+LRESULT EditMessage(HWND hwnd, EditState* e, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case EM_GETSEL:
+      return GetSelection(hwnd, e, wParam, lParam);
+    case EM_SETSEL:
+      SetSelection(hwnd, e, static_cast<int>(wParam), static_cast<int>(lParam));
+      return 0;
+    case EM_REPLACESEL: {
+      LPCWSTR s = reinterpret_cast<LPCWSTR>(lParam);
+      Replace(hwnd, e, s ? std::u16string(s) : std::u16string(), false);
+      return 0;
+    }
+    case EM_LIMITTEXT:
+      e->limit = (wParam == 0 || wParam > static_cast<WPARAM>(NO_LIMIT)) ? NO_LIMIT
+                                                                         : static_cast<int>(wParam);
+      return 0;
+    case EM_GETLIMITTEXT:
+      return e->limit;
+    case EM_GETMODIFY:
+      return e->modified ? TRUE : FALSE;
+    case EM_SETMODIFY:
+      e->modified = wParam != 0;
+      return 0;
+    case EM_SETREADONLY: {
+      DWORD style = StyleOf(hwnd);
+      style = wParam ? (style | ES_READONLY) : (style & ~ES_READONLY);
+      SetWindowLong(hwnd, GWL_STYLE, static_cast<LONG>(style));
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return TRUE;
+    }
+    default:
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}
+
+}  // namespace
+
+namespace ui {
+
+LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (msg == WM_CREATE) edits[hwnd] = std::make_unique<EditState>();
+  EditState* e = Get(hwnd);
+  if (e == nullptr) return DefWindowProc(hwnd, msg, wParam, lParam);
+  switch (msg) {
+    case WM_DESTROY:
+      KillTimer(hwnd, CARET_TIMER);
+      edits.erase(hwnd);
+      return 0;
+    case WM_PAINT:
+      Paint(hwnd, e);
+      return 0;
+    case WM_ERASEBKGND:
+      return 1;
+    case WM_TIMER:
+      if (wParam != CARET_TIMER) return 0;
+      e->caretOn = !e->caretOn;
+      InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    case WM_CHAR:
+      OnChar(hwnd, e, wParam);
+      return 0;
+    case WM_KEYDOWN:
+      OnKeyDown(hwnd, e, wParam);
+      return 0;
+    case WM_KEYUP:
+      NoteKey(msg, wParam);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+      StylusDown(hwnd, e, lParam, msg == WM_LBUTTONDBLCLK);
+      return 0;
+    case WM_MOUSEMOVE:
+      StylusMove(hwnd, e, lParam);
+      return 0;
+    case WM_LBUTTONUP:
+      if (e->tracking) {
+        e->tracking = false;
+        ReleaseCapture();
+      }
+      return 0;
+    case WM_CAPTURECHANGED:
+      e->tracking = false;
+      return 0;
+    case WM_SETFOCUS:
+    case WM_KILLFOCUS:
+      SetFocused(hwnd, e, msg == WM_SETFOCUS);
+      return 0;
+    case WM_GETDLGCODE:
+      return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
+    case WM_SETTEXT:
+      return OnSetText(hwnd, e, wParam, lParam);
+    case WM_SETFONT:
+      e->font = reinterpret_cast<HFONT>(wParam);
+      if (LOWORD(lParam)) InvalidateRect(hwnd, nullptr, FALSE);
+      return 0;
+    case WM_GETFONT:
+      return reinterpret_cast<LRESULT>(e->font);
+    case WM_SIZE:
+    case WM_ENABLE:
+      Refresh(hwnd, e);
+      return 0;
+    default:
+      return EditMessage(hwnd, e, msg, wParam, lParam);
+  }
+}
+
+}  // namespace ui
+
+void ui::ResetEdits() {
+  edits.clear();
+}

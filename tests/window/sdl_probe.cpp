@@ -1,0 +1,75 @@
+// A program on the SDL host for its tests. Its command line says what to do:
+//   "quit N"   show a window, let a 50 ms timer post the quit message with code N
+//   "serve"    show a window "Target" and a second, active one; say "ready", and say
+//              "raised" and end once another process has brought "Target" to the front
+//   "raise"    find "Target" and bring it to the front; exit code 0 when found
+#include <cstdio>
+#include <string>
+
+#include "platform/window.h"
+
+namespace {
+
+constexpr const char16_t* PROBE_CLASS = u"TesselSdlProbe";
+int quitCode = 0;
+bool serving = false;
+
+LRESULT ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_TIMER:
+      KillTimer(hwnd, wParam);
+      PostQuitMessage(quitCode);
+      return 0;
+    case WM_ACTIVATE:
+      if (serving && LOWORD(wParam) != WA_INACTIVE) {
+        std::printf("raised\n");
+        std::fflush(stdout);
+        PostQuitMessage(0);
+      }
+      return 0;
+    default:
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}
+
+int Loop() {
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) > 0) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+}  // namespace
+
+int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
+  std::u16string command = commandLine ? commandLine : u"";
+  if (command == u"raise") {
+    HWND target = FindWindow(PROBE_CLASS, u"Target");
+    return (target != nullptr && SetForegroundWindow(target)) ? 0 : 4;
+  }
+  WNDCLASS wc{};
+  wc.lpfnWndProc = ProbeProc;
+  wc.hInstance = instance;
+  wc.lpszClassName = PROBE_CLASS;
+  RegisterClass(&wc);
+  HWND target = CreateWindow(PROBE_CLASS, u"Target", WS_VISIBLE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+                             nullptr, nullptr, instance, nullptr);
+  if (target == nullptr) return 3;
+  ShowWindow(target, showCommand);
+  if (command.rfind(u"quit ", 0) == 0) {
+    for (char16_t c : command.substr(5)) quitCode = quitCode * 10 + (c - u'0');
+    SetTimer(target, 1, 50, nullptr);
+    return Loop();
+  }
+  if (command == u"serve") {
+    CreateWindow(PROBE_CLASS, u"Other", WS_VISIBLE, 10, 10, 50, 50, nullptr, nullptr, instance,
+                 nullptr);
+    serving = true;
+    std::printf("ready\n");
+    std::fflush(stdout);
+    return Loop();
+  }
+  return 2;
+}
