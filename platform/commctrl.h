@@ -134,6 +134,9 @@ constexpr UINT RB_GETBANDCOUNT = WM_USER + 12;  // the number of bands
 constexpr UINT RB_GETROWCOUNT = WM_USER + 13;   // the number of rows
 constexpr UINT RB_IDTOINDEX = WM_USER + 16;     // wParam band id; the index or −1
 constexpr UINT RB_GETBARHEIGHT = WM_USER + 27;  // the height of the whole control
+// wParam band index, lParam REBARBANDINFO* whose fMask names the fields to fill; cx is
+// the width the band asked for, which a crowded row may not give it.
+constexpr UINT RB_GETBANDINFO = WM_USER + 28;
 
 // Notifications (WM_NOTIFY, NMHDR.code) sent to the bands' parent.
 constexpr int RBN_FIRST = -831;

@@ -26,6 +26,7 @@ struct Band {
   int image = -1;
   int cx = 0;
   int minChild = 0;
+  int restore = 0;  // the width before the band was folded away by a tap on its neighbour
   UINT id = 0;
   HWND child = nullptr;
   LPARAM lParam = 0;
@@ -42,6 +43,9 @@ struct Bands {
   int rows = 1;
   int pressed = -1;  // the adornment under a press
   bool pressedInside = false;
+  int dragging = -1;  // the band whose handle the stylus holds
+  int grab = 0;       // where on the handle it holds it
+  bool dragged = false;
 };
 
 std::unordered_map<HWND, Bands>& AllBands() {
@@ -224,15 +228,68 @@ int AdornmentAt(const Bands& b, POINT pt) {
   return -1;
 }
 
+// A band whose handle can be held: one with a gripper that has a band before it in its
+// row, whose width the handle then sets.
+int HandleAt(const Bands& b, POINT pt) {
+  for (size_t i = 1; i < b.bands.size(); ++i) {
+    const Band& band = b.bands[i];
+    if ((band.style & (RBBS_NOGRIPPER | RBBS_HIDDEN)) || band.rect.left == 0) continue;
+    RECT handle = band.rect;
+    handle.right = handle.left + HeaderWidth(b, band);
+    if (PtInRect(&handle, pt)) return static_cast<int>(i);
+  }
+  return -1;
+}
+
+int MinimumWidth(const Bands& b, const Band& band) {
+  return HeaderWidth(b, band) + band.minChild;
+}
+
 void OnPress(HWND hwnd, Bands& b, POINT pt) {
   b.pressed = AdornmentAt(b, pt);
-  if (b.pressed < 0) return;
+  b.dragging = b.pressed < 0 ? HandleAt(b, pt) : -1;
+  if (b.pressed < 0 && b.dragging < 0) return;
+  if (b.dragging >= 0) {
+    b.grab = pt.x - b.bands[static_cast<size_t>(b.dragging)].rect.left;
+    b.dragged = false;
+  }
   b.pressedInside = true;
   SetCapture(hwnd);
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
+// Moves the held handle: the band before it gets the width up to the handle.
+void Drag(HWND hwnd, Bands& b, POINT pt) {
+  Band& before = b.bands[static_cast<size_t>(b.dragging) - 1];
+  int width = std::max(MinimumWidth(b, before), static_cast<int>(pt.x - b.grab - before.rect.left));
+  if (width == before.cx) return;
+  before.cx = width;
+  before.restore = 0;
+  b.dragged = true;
+  Layout(hwnd, b);
+  // No wider than its row lets it be, so that dragging back acts at once.
+  before.cx = std::min(before.cx, static_cast<int>(before.rect.right - before.rect.left));
+}
+
+// A tap on a handle folds the band before it to its minimum, and a second tap unfolds it.
+void Fold(HWND hwnd, Bands& b) {
+  Band& before = b.bands[static_cast<size_t>(b.dragging) - 1];
+  int minimum = MinimumWidth(b, before);
+  if (before.rect.right - before.rect.left > minimum) {
+    before.restore = before.cx;
+    before.cx = minimum;
+  } else if (before.restore > 0) {
+    before.cx = before.restore;
+    before.restore = 0;
+  }
+  Layout(hwnd, b);
+}
+
 void OnMove(HWND hwnd, Bands& b, POINT pt) {
+  if (b.dragging >= 0) {
+    Drag(hwnd, b, pt);
+    return;
+  }
   if (b.pressed < 0) return;
   bool inside = AdornmentAt(b, pt) == b.pressed;
   if (inside == b.pressedInside) return;
@@ -241,6 +298,12 @@ void OnMove(HWND hwnd, Bands& b, POINT pt) {
 }
 
 void OnRelease(HWND hwnd, Bands& b, POINT pt) {
+  if (b.dragging >= 0) {
+    if (!b.dragged) Fold(hwnd, b);
+    b.dragging = -1;
+    if (GetCapture() == hwnd) ReleaseCapture();
+    return;
+  }
   if (b.pressed < 0) return;
   int chosen = AdornmentAt(b, pt) == b.pressed ? b.pressed : -1;
   b.pressed = -1;
@@ -265,6 +328,20 @@ LRESULT BandsMessage(HWND hwnd, Bands& b, UINT msg, WPARAM wParam, LPARAM lParam
       RECT* out = reinterpret_cast<RECT*>(lParam);
       if (out == nullptr || wParam >= b.bands.size()) return FALSE;
       *out = b.bands[wParam].rect;
+      return TRUE;
+    }
+    case RB_GETBANDINFO: {
+      REBARBANDINFO* out = reinterpret_cast<REBARBANDINFO*>(lParam);
+      if (out == nullptr || out->cbSize < sizeof(REBARBANDINFO) || wParam >= b.bands.size())
+        return FALSE;
+      const Band& band = b.bands[wParam];
+      if (out->fMask & RBBIM_STYLE) out->fStyle = band.style;
+      if (out->fMask & RBBIM_IMAGE) out->iImage = band.image;
+      if (out->fMask & RBBIM_SIZE) out->cx = static_cast<UINT>(band.cx);
+      if (out->fMask & RBBIM_CHILDSIZE) out->cxMinChild = static_cast<UINT>(band.minChild);
+      if (out->fMask & RBBIM_ID) out->wID = band.id;
+      if (out->fMask & RBBIM_CHILD) out->hwndChild = band.child;
+      if (out->fMask & RBBIM_LPARAM) out->lParam = band.lParam;
       return TRUE;
     }
     case RB_IDTOINDEX:
@@ -312,8 +389,9 @@ LRESULT BandsProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       OnRelease(hwnd, *b, MousePoint(lParam));
       return 0;
     case WM_CAPTURECHANGED:
-      if (reinterpret_cast<HWND>(lParam) != hwnd && b->pressed >= 0) {
+      if (reinterpret_cast<HWND>(lParam) != hwnd && (b->pressed >= 0 || b->dragging >= 0)) {
         b->pressed = -1;
+        b->dragging = -1;
         InvalidateRect(hwnd, nullptr, FALSE);
       }
       return 0;

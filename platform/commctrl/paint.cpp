@@ -44,6 +44,7 @@ void FillPixels(Surface& s, RECT r, uint32_t pixel) {
   r.top = std::max<LONG>(r.top, 0);
   r.right = std::min<LONG>(r.right, s.width);
   r.bottom = std::min<LONG>(r.bottom, s.height);
+  if (r.left >= r.right) return;
   for (int y = r.top; y < r.bottom; ++y) std::fill(s.Row(y) + r.left, s.Row(y) + r.right, pixel);
 }
 

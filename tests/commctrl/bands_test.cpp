@@ -119,6 +119,53 @@ TEST_F(BandsTest, AScreenResizeGivesTheParentsWidthAndANotice) {
   EXPECT_EQ(BandRect(bands, 1).right, 640);
 }
 
+TEST_F(BandsTest, DraggingABandsHandleSetsTheWidthOfTheBandBefore) {
+  MakeBands({160, 125});
+  headless::Press(160, 13);  // the handle at the left end of the second band
+  headless::Move(120, 13);
+  headless::Move(100, 13);
+  headless::Release(100, 13);
+  headless::RunUntilIdle();
+  EXPECT_EQ(BandRect(bands, 0).right, 100);
+  EXPECT_EQ(BandRect(bands, 1).left, 100);
+  EXPECT_EQ(BandRect(bands, 1).right, 480);
+  EXPECT_EQ(HeightNotices(), 0);
+  // Far to the right, the second band keeps its handle.
+  headless::Press(100, 13);
+  headless::Move(479, 13);
+  headless::Release(479, 13);
+  headless::RunUntilIdle();
+  EXPECT_EQ(BandRect(bands, 1).left, 478);
+  EXPECT_EQ(BandRect(bands, 1).right, 480);
+}
+
+TEST_F(BandsTest, ATapOnAHandleFoldsTheBandBeforeAndASecondUnfoldsIt) {
+  MakeBands({160, 125});
+  Tap({160, 13});
+  EXPECT_EQ(BandRect(bands, 0).right, 2);  // only its edge is left
+  Tap({1, 13});
+  EXPECT_EQ(BandRect(bands, 0).right, 2);  // the first band has no handle to tap
+  Tap({2, 13});
+  EXPECT_EQ(BandRect(bands, 0).right, 160);
+}
+
+TEST_F(BandsTest, ABandWithoutGripperCannotBeMoved) {
+  bands = CommandBands_Create(nullptr, parent, 1, 0, nullptr);
+  REBARBANDINFO info[2] = {};
+  for (int i = 0; i < 2; ++i) {
+    info[i].cbSize = sizeof(REBARBANDINFO);
+    info[i].fMask = RBBIM_SIZE | RBBIM_STYLE;
+    info[i].cx = 160;
+    info[i].fStyle = RBBS_NOGRIPPER;
+  }
+  CommandBands_AddBands(bands, nullptr, 2, info);
+  headless::Press(160, 13);
+  headless::Move(100, 13);
+  headless::Release(100, 13);
+  headless::RunUntilIdle();
+  EXPECT_EQ(BandRect(bands, 0).right, 160);
+}
+
 // The adornments sit at the right end of the first row: help, OK, close.
 class AdornmentsTest : public ControlsTest {
  protected:

@@ -1,0 +1,336 @@
+// The main window's command band as the program builds it from its own pictures and the
+// language component: the menu and band width by screen width, the toolbar's buttons and
+// tooltips, the adornments, and the sound and undo buttons.
+#include "shell/cmdband.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "game/undo.h"
+#include "platform/commctrl.h"
+#include "platform/gdi.h"
+#include "platform/headless.h"
+#include "platform/resource.h"
+#include "platform/window.h"
+#include "shell/app.h"
+#include "store/settings.h"
+
+namespace {
+
+constexpr int kNew = 40001, kNextPlayer = 40009, kStop = 40005, kUndo = 40006;
+constexpr int kBestList = 40007, kSound = 1998, kAbout = 40004, kSettings = 40010;
+
+std::vector<UINT>& Messages() {
+  static std::vector<UINT> messages;
+  return messages;
+}
+std::vector<int>& Commands() {
+  static std::vector<int> commands;
+  return commands;
+}
+
+LRESULT MainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  switch (msg) {
+    case WM_COMMAND:
+      Commands().push_back(LOWORD(wParam));
+      return 0;
+    case WM_CLOSE:
+    case WM_HELP:
+      Messages().push_back(msg);
+      return 0;
+    default:
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}
+
+std::u16string MenuText(HMENU menu, UINT position) {
+  WCHAR text[64] = {};
+  GetMenuString(menu, position, text, 64, MF_BYPOSITION);
+  return text;
+}
+
+// The band's own settings, whatever room its row gives it.
+REBARBANDINFO BandInfo(int index) {
+  REBARBANDINFO info{};
+  info.cbSize = sizeof info;
+  info.fMask = RBBIM_STYLE | RBBIM_IMAGE | RBBIM_SIZE | RBBIM_ID;
+  EXPECT_TRUE(SendMessage(commandBands, RB_GETBANDINFO, static_cast<WPARAM>(index),
+                          reinterpret_cast<LPARAM>(&info)));
+  return info;
+}
+
+RECT BandRect(int index) {
+  RECT r{};
+  SendMessage(commandBands, RB_GETRECT, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(&r));
+  return r;
+}
+
+// The main window of a screen `width` pixels wide, with its command band built.
+class CommandBandTest : public ::testing::Test {
+ protected:
+  void Open(int width) {
+    headless::Start(width, 240);
+    Messages().clear();
+    Commands().clear();
+    programModule = GetModuleHandle(nullptr);
+    langModule = LoadLibrary(u"TesselLangComp.dll");
+    ASSERT_NE(langModule, nullptr);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = MainProc;
+    wc.lpszClassName = u"CommandBandTestMain";
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+    RegisterClass(&wc);
+    mainWindow =
+        CreateWindow(u"CommandBandTestMain", u"The Tessel", WS_VISIBLE, 0, 0, CW_USEDEFAULT,
+                     CW_USEDEFAULT, nullptr, nullptr, programModule, nullptr);
+    ASSERT_NE(mainWindow, nullptr);
+    BuildToolTips();
+    CreateCommandBands(mainWindow);
+    headless::RunUntilIdle();
+    ASSERT_NE(commandBands, nullptr);
+    ASSERT_NE(toolbarHandle, nullptr);
+    ASSERT_NE(menuHandle, nullptr);
+  }
+
+  void TearDown() override {
+    headless::Stop();
+    FreeToolTips();
+    FreeLibrary(langModule);
+    commandBands = nullptr;
+    menuHandle = nullptr;
+    toolbarHandle = nullptr;
+    mainWindow = nullptr;
+    UndoRecord = {NO_MOVE_POINT, NO_MOVE_POINT, 0, NO_MOVE_POINT};
+  }
+
+  POINT ButtonCentre(int index) {
+    RECT r{};
+    SendMessage(toolbarHandle, TB_GETITEMRECT, static_cast<WPARAM>(index),
+                reinterpret_cast<LPARAM>(&r));
+    POINT centre{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(toolbarHandle, &centre);
+    return centre;
+  }
+
+  void Tap(POINT at) {
+    headless::Tap(at.x, at.y);
+    headless::RunUntilIdle();
+  }
+
+  // Saves the screen when TESSEL_SCREENSHOT_DIR names a folder, for people to look at.
+  static void Screenshot(const char* name) {
+    const char* dir = std::getenv("TESSEL_SCREENSHOT_DIR");
+    if (dir == nullptr) return;
+    std::string path = std::string(dir) + "/" + name;
+    EXPECT_TRUE(headless::SaveScreenshot(path.c_str()));
+  }
+};
+
+TEST_F(CommandBandTest, NarrowMeansTwoHundredFortyPixelsOrLess) {
+  for (auto [width, narrow] : {std::pair{200, 1}, {240, 1}, {241, 0}, {640, 0}}) {
+    SCOPED_TRACE(width);
+    headless::Start(width, 240);
+    EXPECT_EQ(IsNarrowScreen(), narrow);
+    headless::Stop();
+  }
+}
+
+TEST_F(CommandBandTest, ANarrowScreenGetsTheShortMenuANarrowBandAndNoAdornments) {
+  Open(240);
+  ASSERT_EQ(GetMenuItemCount(menuHandle), 2);
+  EXPECT_EQ(MenuText(menuHandle, 0), u"Spiel");
+  EXPECT_EQ(MenuText(menuHandle, 1), u"Hilfe");
+  HMENU game = GetSubMenu(menuHandle, 0);
+  EXPECT_EQ(GetMenuItemID(game, GetMenuItemCount(game) - 1), static_cast<UINT>(kSettings));
+  EXPECT_EQ(BandInfo(0).cx, 95u);
+  EXPECT_EQ(BandRect(0).right - BandRect(0).left, 95);
+  EXPECT_EQ(BandRect(1).right, 240);  // no room kept for adornments
+  Tap({234, 13});
+  EXPECT_TRUE(Messages().empty());
+  Screenshot("cmdband-narrow.png");
+}
+
+// The toolbar does not fit beside the menu on a narrow screen; its handle moves it over.
+TEST_F(CommandBandTest, OnANarrowScreenTheToolbarBandCanBeMovedOverTheMenu) {
+  Open(240);
+  RECT bar{}, about{};
+  GetClientRect(toolbarHandle, &bar);
+  SendMessage(toolbarHandle, TB_GETITEMRECT, 9, reinterpret_cast<LPARAM>(&about));
+  EXPECT_GT(about.right, bar.right);
+  int handle = BandRect(1).left + 5;
+  headless::Press(handle, 13);
+  headless::Move(handle - 40, 13);
+  headless::Move(0, 13);
+  headless::Release(0, 13);
+  headless::RunUntilIdle();
+  GetClientRect(toolbarHandle, &bar);
+  EXPECT_LE(about.right, bar.right);
+  Screenshot("cmdband-narrow-moved.png");
+  Tap(ButtonCentre(9));
+  EXPECT_EQ(Commands(), std::vector<int>{kAbout});
+}
+
+TEST_F(CommandBandTest, AWiderScreenGetsTheFullMenuAWideBandAndTheAdornments) {
+  Open(241);
+  ASSERT_EQ(GetMenuItemCount(menuHandle), 3);
+  EXPECT_EQ(MenuText(menuHandle, 0), u"&Spiel");
+  EXPECT_EQ(MenuText(menuHandle, 1), u"&Optionen");
+  EXPECT_EQ(MenuText(menuHandle, 2), u"&Hilfe");
+  HMENU game = GetSubMenu(menuHandle, 0);
+  EXPECT_EQ(GetMenuItemID(game, GetMenuItemCount(game) - 1), 40002u);  // "&Beenden"
+  EXPECT_EQ(BandInfo(0).cx, 160u);
+  EXPECT_LT(BandRect(1).right, 241);
+  EXPECT_EQ(SendMessage(commandBands, RB_GETBARHEIGHT, 0, 0), CMDBAND_ROW_HEIGHT);
+  Tap({241 - 13, 13});  // the close button at the right end
+  EXPECT_EQ(Messages(), std::vector<UINT>{WM_CLOSE});
+}
+
+TEST_F(CommandBandTest, TheBandsAreChildOneOfTheMainWindow) {
+  Open(640);
+  EXPECT_EQ(GetParent(commandBands), mainWindow);
+  EXPECT_EQ(GetDlgCtrlID(commandBands), 1);
+  EXPECT_EQ(SendMessage(commandBands, RB_GETBANDCOUNT, 0, 0), 2);
+  const struct {
+    UINT style;
+    int image;
+    UINT cx, id;
+  } expected[] = {{RBBS_NOGRIPPER, 0, 160, 0}, {0, 1, 125, 1}};
+  for (int i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i);
+    REBARBANDINFO info = BandInfo(i);
+    EXPECT_EQ(info.fStyle, expected[i].style);
+    EXPECT_EQ(info.iImage, expected[i].image);
+    EXPECT_EQ(info.cx, expected[i].cx);
+    EXPECT_EQ(info.wID, expected[i].id);
+  }
+  EXPECT_EQ(BandRect(0).right - BandRect(0).left, 160);  // a wide screen has the room
+}
+
+TEST_F(CommandBandTest, TheToolbarHoldsTheTenButtonsInOrder) {
+  Open(640);
+  const struct {
+    int command;
+    BYTE style;
+  } expected[] = {
+      {kNew, TBSTYLE_BUTTON},      {0, TBSTYLE_SEP},        {kNextPlayer, TBSTYLE_BUTTON},
+      {kStop, TBSTYLE_BUTTON},     {kUndo, TBSTYLE_BUTTON}, {0, TBSTYLE_SEP},
+      {kBestList, TBSTYLE_BUTTON}, {kSound, TBSTYLE_CHECK}, {0, TBSTYLE_SEP},
+      {kAbout, TBSTYLE_BUTTON},
+  };
+  ASSERT_EQ(SendMessage(toolbarHandle, TB_BUTTONCOUNT, 0, 0), 10);
+  for (int i = 0; i < 10; ++i) {
+    SCOPED_TRACE(i);
+    TBBUTTON button{};
+    SendMessage(toolbarHandle, TB_GETBUTTON, static_cast<WPARAM>(i),
+                reinterpret_cast<LPARAM>(&button));
+    EXPECT_EQ(button.idCommand, expected[i].command);
+    EXPECT_EQ(button.fsStyle, expected[i].style);
+  }
+  for (int command : {kNew, kNextPlayer, kStop, kUndo, kBestList, kSound, kAbout}) {
+    Tap(ButtonCentre(static_cast<int>(SendMessage(toolbarHandle, TB_COMMANDTOINDEX, command, 0))));
+  }
+  EXPECT_EQ(Commands(),
+            (std::vector<int>{kNew, kNextPlayer, kStop, kUndo, kBestList, kSound, kAbout}));
+}
+
+TEST_F(CommandBandTest, EachButtonShowsTheTooltipOfItsString) {
+  Open(640);
+  const struct {
+    int index;
+    std::u16string text;
+  } cases[] = {{0, u"Neu..."},      {2, u"Nächster Spieler"}, {3, u"Anhalten"},
+               {4, u"Rückgängig"},  {6, u"Bestenliste..."},   {7, u"Ton"},
+               {9, u"Info über..."}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.index);
+    POINT at = ButtonCentre(c.index);
+    headless::Press(at.x, at.y);
+    headless::Advance(TOOLTIP_DELAY_MS);
+    HWND tip = FindWindow(u"CommandBarTip", nullptr);
+    ASSERT_NE(tip, nullptr);
+    WCHAR text[64] = {};
+    GetWindowText(tip, text, 64);
+    EXPECT_EQ(std::u16string(text), c.text);
+    if (c.index == 2) Screenshot("cmdband-tooltip.png");
+    headless::Move(400, 200);  // slide off: no command
+    headless::Release(400, 200);
+    headless::RunUntilIdle();
+  }
+  EXPECT_TRUE(Commands().empty());
+}
+
+TEST_F(CommandBandTest, TheSoundButtonFollowsTheSetting) {
+  Open(640);
+  for (int32_t sound : {1, 0, 1}) {
+    SoundOn = sound;
+    UpdateSoundButton();
+    EXPECT_EQ(SendMessage(toolbarHandle, TB_ISBUTTONCHECKED, kSound, 0) != 0, sound != 0);
+  }
+  SoundOn = 0;
+}
+
+TEST_F(CommandBandTest, TheUndoButtonAndItemFollowTheUndoRecord) {
+  Open(640);
+  UndoRecord.from = {0, 0};
+  UpdateUndoButton();
+  EXPECT_TRUE(SendMessage(toolbarHandle, TB_ISBUTTONENABLED, kUndo, 0));
+  EXPECT_EQ(GetMenuState(menuHandle, kUndo, MF_BYCOMMAND), MF_ENABLED);
+  ResetUndo();
+  UpdateUndoButton();
+  EXPECT_FALSE(SendMessage(toolbarHandle, TB_ISBUTTONENABLED, kUndo, 0));
+  EXPECT_EQ(GetMenuState(menuHandle, kUndo, MF_BYCOMMAND), MF_GRAYED);
+  Tap(ButtonCentre(4));
+  EXPECT_TRUE(Commands().empty());
+}
+
+// A greyed picture keeps only the grey 3-D colours: no colour of the picture is left.
+TEST_F(CommandBandTest, ADisabledButtonIsDrawnInTheGreyLook) {
+  Open(640);
+  auto colours = [&](bool enabled) {
+    SendMessage(toolbarHandle, TB_ENABLEBUTTON, kUndo, enabled);
+    headless::RunUntilIdle();
+    RECT r{};
+    SendMessage(toolbarHandle, TB_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&r));
+    POINT origin{0, 0};
+    ClientToScreen(toolbarHandle, &origin);
+    int others = 0;
+    const uint32_t grey[] = {0xC0C0C0, 0xFFFFFF, 0x808080};
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) {
+        uint32_t p = headless::Pixel(origin.x + x, origin.y + y);
+        if (p != grey[0] && p != grey[1] && p != grey[2]) ++others;
+      }
+    return others;
+  };
+  EXPECT_GT(colours(true), 0);
+  EXPECT_EQ(colours(false), 0);
+}
+
+TEST_F(CommandBandTest, TheButtonsAreHarmlessBeforeTheBandsExist) {
+  headless::Start(640, 240);
+  UndoRecord.from = {0, 0};
+  UpdateUndoButton();
+  UpdateSoundButton();
+  headless::Stop();
+}
+
+TEST_F(CommandBandTest, TheOpenGameMenu) {
+  Open(640);
+  UpdateUndoButton();  // nothing to undo: the item is greyed
+  RECT title{};
+  ASSERT_TRUE(GetMenuItemRect(CommandBands_GetCommandBar(commandBands, 0), menuHandle, 0, &title));
+  Tap({(title.left + title.right) / 2, (title.top + title.bottom) / 2});
+  HMENU game = GetSubMenu(menuHandle, 0);
+  RECT item{};
+  ASSERT_TRUE(GetMenuItemRect(nullptr, game, 2, &item));
+  headless::Move((item.left + item.right) / 2, (item.top + item.bottom) / 2);
+  headless::RunUntilIdle();
+  Screenshot("cmdband-menu.png");
+  Tap({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
+  EXPECT_EQ(Commands(), std::vector<int>{kNextPlayer});
+}
+
+}  // namespace
