@@ -1,0 +1,237 @@
+// The program's entry and its main window. One thread runs the message loop; every
+// message, command and timer tick is handled here one at a time and handed on to the
+// module that does the work.
+#include "shell/main.h"
+
+#include <iterator>
+
+#include "dialogs/splash.h"
+#include "game/board.h"
+#include "game/undo.h"
+#include "platform/commctrl.h"
+#include "platform/dialog.h"
+#include "platform/gdi.h"
+#include "platform/resource.h"
+#include "platform/window.h"
+#include "render/draw.h"
+#include "render/layout.h"
+#include "shell/app.h"
+#include "shell/cmdband.h"
+#include "shell/commands.h"
+#include "shell/text.h"
+#include "shell/timers.h"
+#include "store/settings.h"
+
+namespace {
+
+constexpr UINT STRING_REALLY_ABORT = 4;
+constexpr WCHAR CHAR_NEXT_PLAYER = 110;  // lower-case n; upper-case N does nothing
+constexpr WCHAR CHAR_ENTER = 13;
+constexpr LPCWSTR LANGUAGE_COMPONENT = u"TesselLangComp.dll";
+
+// Asks whether the running game may be abandoned; true for Yes.
+bool ConfirmAbort(HWND window) {
+  return MessageBox(window, GetLangString(STRING_REALLY_ABORT), appName,
+                    MB_YESNO | MB_ICONQUESTION) != IDNO;
+}
+
+void Repaint(HWND window) {
+  InvalidateRect(window, nullptr, TRUE);
+  UpdateWindow(window);
+}
+
+void OnCreate(HWND window) {
+  mainWindow = window;
+  BuildToolTips();
+  CreateCommandBands(window);
+  ShowSplash(programModule, window, SPLASH_DURATION);
+  RECT area = ComputeBoardArea(window);
+  ComputeLayout(&area);
+  ResetGame();
+  UpdateSoundButton();
+  ClearTimerFlags();
+}
+
+// The close rule: a running game in landscape asks first; portrait never asks.
+void OnClose(HWND window) {
+  if (HasGameFlags(GF_RUNNING) && portraitLayout == 0 && !ConfirmAbort(window)) return;
+  StopAllTimers();
+  FreeDrawingTools();
+  DestroyWindow(window);
+}
+
+void OnDestroy() {
+  FreeToolTips();
+  PostQuitMessage(0);
+}
+
+void OnPaint(HWND window) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  PaintWindow(dc, &ps.rcPaint);
+  EndPaint(window, &ps);
+}
+
+// The command bands changed their height, or the screen its size: lay everything out anew.
+void OnBandsHeightChange(HWND window) {
+  RECT area = ComputeBoardArea(window);
+  FreeDrawingTools();
+  ComputeLayout(&area);
+  Repaint(window);
+}
+
+void OnChar(HWND window, WPARAM character) {
+  if (character == CHAR_NEXT_PLAYER || character == CHAR_ENTER)
+    PostMessage(window, WM_COMMAND, CMD_NEXT_PLAYER, 0);
+}
+
+void CmdExit(HWND window) { SendMessage(window, WM_CLOSE, 0, 0); }
+
+void CmdStop(HWND window) {
+  if (HasGameFlags(GF_RUNNING) && !ConfirmAbort(window)) return;
+  StopAllTimers();
+  ResetGame();
+  Repaint(window);
+}
+
+void CmdNextPlayer(HWND window) {
+  if (nextPlayerArmed != 0) {
+    KillTimer(window, TIMER_NEXT_PLAYER);
+    nextPlayerArmed = 0;
+  }
+}
+
+void CmdSound(HWND) {
+  SoundOn = SoundOn == 0 ? 1 : 0;
+  UpdateSoundButton();
+}
+
+struct Command {
+  WORD id;
+  void (*run)(HWND window);
+};
+
+// The commands whose work exists; any other number is ignored.
+constexpr Command commandTable[] = {
+    {CMD_EXIT, CmdExit},
+    {CMD_STOP, CmdStop},
+    {CMD_NEXT_PLAYER, CmdNextPlayer},
+    {CMD_SOUND, CmdSound},
+};
+
+void OnCommand(HWND window, WPARAM wParam) {
+  WORD id = LOWORD(wParam);
+  for (const Command& command : commandTable) {
+    if (command.id == id) {
+      command.run(window);
+      return;
+    }
+  }
+}
+
+bool RegisterMainClass(HINSTANCE instance) {
+  WNDCLASS wc = {};
+  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  wc.lpfnWndProc = MainWindowProc;
+  wc.hInstance = instance;
+  wc.hbrBackground = static_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
+  wc.lpszClassName = appName;
+  return RegisterClass(&wc) != 0;
+}
+
+void CopyAppName(LPCWSTR text) {
+  size_t i = 0;
+  for (; text[i] != 0 && i < std::size(appName) - 1; ++i) appName[i] = text[i];
+  appName[i] = 0;
+}
+
+}  // namespace
+
+int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
+  programModule = instance;
+  CopyAppName(GetAppString(APP_NAME_STRING));
+  HWND running = FindWindow(appName, appName);
+  if (running != nullptr) {
+    SetForegroundWindow(running);
+    return 0;
+  }
+  INITCOMMONCONTROLSEX icc = {sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
+  InitCommonControlsEx(&icc);
+  RegisterMainClass(instance);
+  if (StartProgram(instance, showCommand) == 0) return 0;
+  MSG msg;
+  while (GetMessage(&msg, nullptr, 0, 0) == 1) {
+    TranslateMessage(&msg);
+    DispatchMessage(&msg);
+  }
+  return static_cast<int>(msg.wParam);
+}
+
+int StartProgram(HINSTANCE instance, int showCommand) {
+  programModule = instance;
+  langModule = LoadLibrary(LANGUAGE_COMPONENT);
+  if (langModule == nullptr) {
+    MessageBox(nullptr, u"Can't load library file TesselLangComp.dll", u"Error", MB_OK);
+    return 0;
+  }
+  HWND window = CreateWindow(appName, appName, WS_VISIBLE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+                             nullptr, nullptr, instance, nullptr);
+  if (window == nullptr) return 0;
+  HGDIOBJ icon = LoadImage(programModule, MAKEINTRESOURCE(SMALL_ICON), IMAGE_ICON, 16, 16,
+                           LR_DEFAULTCOLOR);
+  SendMessage(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  ShowWindow(window, showCommand);
+  UpdateWindow(window);
+  return 1;
+}
+
+LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      OnCreate(window);
+      return 0;
+    case WM_CLOSE:
+      OnClose(window);
+      return 0;
+    case WM_DESTROY:
+      OnDestroy();
+      return 0;
+    case WM_PAINT:
+      OnPaint(window);
+      return 0;
+    case WM_NOTIFY:
+      if (reinterpret_cast<const NMHDR*>(lParam)->code == RBN_HEIGHTCHANGE)
+        OnBandsHeightChange(window);
+      return 0;
+    case WM_HELP:
+      SendMessage(window, WM_COMMAND, CMD_HELP, 0);
+      return 0;
+    case WM_CHAR:
+      OnChar(window, wParam);
+      return 0;
+    case WM_COMMAND:
+      OnCommand(window, wParam);
+      return 0;
+    case WM_HIBERNATE:
+      return 0;
+    default:
+      return DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+POINT GetStylusPoint(LPARAM lParam) {
+  return POINT{static_cast<LONG>(LOWORD(static_cast<uintptr_t>(lParam))),
+               static_cast<LONG>(HIWORD(static_cast<uintptr_t>(lParam)))};
+}
+
+RECT ComputeBoardArea(HWND window) {
+  RECT client;
+  GetClientRect(window, &client);
+  LONG width = client.right - client.left;
+  LONG height = client.bottom - client.top;
+  portraitLayout = width < height ? 1 : 0;
+  client.top = static_cast<LONG>(SendMessage(commandBands, RB_GETBARHEIGHT, 0, 0));
+  client.right -= 1;
+  client.bottom -= 1;
+  return client;
+}
