@@ -149,7 +149,7 @@ void PaintGroupBox(HDC hdc, HWND hwnd, const RECT& client, bool enabled) {
   std::u16string label = ui::WindowText(hwnd);
   if (label.empty()) return;
   SIZE size = ui::MeasureLabel(hdc, label);
-  RECT text{client.left + 8, client.top, client.left + 8 + size.cx + 4, client.top + tm.tmHeight};
+  RECT text{client.left + 6, client.top, client.left + 6 + size.cx + 4, client.top + tm.tmHeight};
   if (text.right > client.right - 2) text.right = client.right - 2;
   ui::FillSys(hdc, text, COLOR_BTNFACE);
   InflateRect(&text, -2, 0);

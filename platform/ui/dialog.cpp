@@ -59,23 +59,44 @@ DialogState* Lookup(HWND hwnd) {
   return it == dialogs.end() ? nullptr : it->second.get();
 }
 
+int CellHeight(HDC dc, HFONT font) {
+  HGDIOBJ old = SelectObject(dc, font);
+  TEXTMETRIC tm{};
+  GetTextMetrics(dc, &tm);
+  SelectObject(dc, old);
+  return tm.tmHeight;
+}
+
+// The template's font. Layouts in dialog units were made for faces whose line is the
+// character height and a fifth more; a stand-in face with more room above and below is
+// taken a pixel or two smaller, so that every dialog keeps the size it was made for.
 HFONT MakeTemplateFont(const DialogTemplate& t, bool* owned) {
   *owned = false;
-  if (!(t.style & DS_SETFONT) || t.face.empty())
-    return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  HFONT fallback = static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  if (!(t.style & DS_SETFONT) || t.face.empty()) return fallback;
   HDC dc = CreateCompatibleDC(nullptr);
-  int dpi = dc ? GetDeviceCaps(dc, LOGPIXELSY) : 96;
-  if (dc) DeleteDC(dc);
+  if (dc == nullptr) return fallback;
+  int dpi = GetDeviceCaps(dc, LOGPIXELSY);
+  int charHeight = MulDiv(t.pointSize, dpi > 0 ? dpi : 96, 72);
+  int cell = MulDiv(charHeight, 6, 5);
   LOGFONT lf{};
-  lf.lfHeight = -MulDiv(t.pointSize, dpi > 0 ? dpi : 96, 72);
   lf.lfWeight = t.weight ? static_cast<LONG>(t.weight) : FW_NORMAL;
   lf.lfItalic = t.italic ? 1 : 0;
   lf.lfCharSet = DEFAULT_CHARSET;
   lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
   size_t n = t.face.size() < LF_FACESIZE - 1 ? t.face.size() : LF_FACESIZE - 1;
   for (size_t i = 0; i < n; ++i) lf.lfFaceName[i] = t.face[i];
-  HFONT font = CreateFontIndirect(&lf);
-  if (font == nullptr) return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT));
+  HFONT font = nullptr;
+  for (int h = charHeight; h >= charHeight - 2 && h > 1 && font == nullptr; --h) {
+    lf.lfHeight = -h;
+    font = CreateFontIndirect(&lf);
+    if (font && h > charHeight - 2 && CellHeight(dc, font) > cell) {
+      DeleteObject(font);
+      font = nullptr;
+    }
+  }
+  DeleteDC(dc);
+  if (font == nullptr) return fallback;
   *owned = true;
   return font;
 }

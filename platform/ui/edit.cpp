@@ -99,11 +99,11 @@ void ScrollToCaret(HWND hwnd, EditState* e, const Measure& m) {
   }
   int width = m.area.right - m.area.left;
   int x = m.xs[static_cast<size_t>(e->caret)];
-  int longest = std::max(0, m.xs.back() - width + 1);
-  if (x - e->scroll >= width)
-    e->scroll = std::min(x - width + 1 + width / 4, std::max(x - width + 1, longest));
+  // Past the end of the text there is never more than that quarter to see.
+  int most = std::max(0, m.xs.back() - width + 1 + width / 4);
+  if (x - e->scroll >= width) e->scroll = x - width + 1 + width / 4;
   if (x < e->scroll) e->scroll = std::max(0, x - width / 4);
-  e->scroll = std::clamp(e->scroll, 0, std::max(longest, x - width + 1));
+  e->scroll = std::clamp(e->scroll, 0, most);
 }
 
 void Refresh(HWND hwnd, EditState* e) {

@@ -48,11 +48,13 @@ void Disc(HDC hdc, int l, int t, int r, int b, COLORREF line, COLORREF fill) {
 void Stop(HDC hdc, int x, int y) {
   Disc(hdc, x + 3, y + 3, x + 32, y + 32, SHADOW, SHADOW);
   Disc(hdc, x + 1, y + 1, x + 30, y + 30, STOP_EDGE, STOP_RED);
-  // Two bars crossing at the centre, each three pixels wide.
-  const POINT down[] = {{9, 11}, {11, 9}, {22, 20}, {20, 22}};
-  const POINT up[] = {{9, 20}, {20, 9}, {22, 11}, {11, 22}};
-  Shape(hdc, x, y, down, 4, PAPER, PAPER);
-  Shape(hdc, x, y, up, 4, PAPER, PAPER);
+  // Two bars crossing at the centre, four pixels wide, laid row by row.
+  for (int row = 9; row <= 22; ++row) {
+    RECT down{x + row - 2, y + row, x + row + 2, y + row + 1};
+    RECT up{x + 29 - row, y + row, x + 33 - row, y + row + 1};
+    FillColor(hdc, down, PAPER);
+    FillColor(hdc, up, PAPER);
+  }
 }
 
 void Warning(HDC hdc, int x, int y) {

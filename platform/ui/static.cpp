@@ -38,16 +38,19 @@ void FreeImage(StaticState* s) {
   s->ownsImage = false;
 }
 
-SIZE ImageSize(HGDIOBJ image) {
+// A bitmap tells its size; an icon has the size of the system's icons.
+SIZE ImageSize(HGDIOBJ image, UINT type) {
   BITMAP bm{};
-  if (image == nullptr || GetObject(image, sizeof bm, &bm) == 0) return {0, 0};
-  return {bm.bmWidth, bm.bmHeight};
+  if (image != nullptr && GetObject(image, sizeof bm, &bm) != 0) return {bm.bmWidth, bm.bmHeight};
+  if (image != nullptr && type == IMAGE_ICON)
+    return {GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON)};
+  return {0, 0};
 }
 
 // An image static takes the size of its image unless it centres the image.
-void FitToImage(HWND hwnd, HGDIOBJ image) {
+void FitToImage(HWND hwnd, HGDIOBJ image, UINT type) {
   if (GetWindowLong(hwnd, GWL_STYLE) & SS_CENTERIMAGE) return;
-  SIZE size = ImageSize(image);
+  SIZE size = ImageSize(image, type);
   if (size.cx <= 0 || size.cy <= 0) return;
   RECT r;
   GetWindowRect(hwnd, &r);
@@ -61,7 +64,7 @@ LRESULT SetImage(HWND hwnd, StaticState* s, UINT type, HGDIOBJ image) {
   FreeImage(s);
   s->image = image;
   s->imageType = type;
-  FitToImage(hwnd, image);
+  FitToImage(hwnd, image, type);
   InvalidateRect(hwnd, nullptr, TRUE);
   return reinterpret_cast<LRESULT>(old);
 }
@@ -69,7 +72,7 @@ LRESULT SetImage(HWND hwnd, StaticState* s, UINT type, HGDIOBJ image) {
 void PaintImage(HDC hdc, HWND hwnd, const StaticState* s, const RECT& client) {
   ui::FillSys(hdc, client, COLOR_BTNFACE);
   if (s->image == nullptr) return;
-  SIZE size = ImageSize(s->image);
+  SIZE size = ImageSize(s->image, s->imageType);
   int x = 0, y = 0;
   if (GetWindowLong(hwnd, GWL_STYLE) & SS_CENTERIMAGE) {
     x = (client.right - size.cx) / 2;

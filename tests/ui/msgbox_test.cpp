@@ -1,0 +1,187 @@
+// Message boxes on the headless host: the record of every box, queued answers, answers
+// from script steps and from taps on the buttons, the keys, the quit defaults, the size
+// and timers that keep firing while a box is open.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/dialog.h"
+#include "platform/gdi.h"
+#include "platform/headless.h"
+
+namespace {
+
+int timerTicks = 0;
+void CountTick(HWND, UINT, UINT_PTR, DWORD) { ++timerTicks; }
+
+LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  return DefWindowProc(hwnd, msg, wParam, lParam);
+}
+
+// The box that is open now: it has the activation.
+HWND OpenBox() { return GetActiveWindow(); }
+
+void TapButton(int id) {
+  RECT r;
+  GetWindowRect(GetDlgItem(OpenBox(), id), &r);
+  headless::Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+class MessageBoxTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    headless::Start(480, 240);
+    timerTicks = 0;
+    WNDCLASS wc{};
+    wc.lpfnWndProc = PlainProc;
+    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+    wc.lpszClassName = u"Owner";
+    RegisterClass(&wc);
+    owner = CreateWindow(u"Owner", u"Owner", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
+    headless::RunUntilIdle();
+  }
+  void TearDown() override { headless::Stop(); }
+
+  HWND owner = nullptr;
+};
+
+TEST_F(MessageBoxTest, QueuedAnswerClosesTheBoxAtOnceAndIsRecorded) {
+  headless::QueueAnswer(IDYES);
+  int r = MessageBox(owner, u"Möchten sie das aktuelle Spiel wirklich abbrechen?", u"The Tessel",
+                     MB_YESNO | MB_ICONQUESTION);
+  EXPECT_EQ(r, IDYES);
+  ASSERT_EQ(headless::MessageBoxes().size(), 1u);
+  const headless::MessageBoxRecord& rec = headless::MessageBoxes()[0];
+  EXPECT_EQ(rec.owner, owner);
+  EXPECT_EQ(rec.text, u"Möchten sie das aktuelle Spiel wirklich abbrechen?");
+  EXPECT_EQ(rec.caption, u"The Tessel");
+  EXPECT_EQ(rec.type, MB_YESNO | MB_ICONQUESTION);
+  EXPECT_EQ(rec.answer, IDYES);
+}
+
+TEST_F(MessageBoxTest, AnswerFromAStepWhileTheBoxIsOpen) {
+  int openAnswer = -1;
+  bool ownerDisabled = false, visible = false;
+  headless::Then([&] {
+    openAnswer = headless::MessageBoxes().back().answer;
+    ownerDisabled = !IsWindowEnabled(owner);
+    visible = IsWindowVisible(OpenBox());
+    EXPECT_TRUE(headless::AnswerOpenMessageBox(IDNO));
+  });
+  EXPECT_EQ(MessageBox(owner, u"Frage?", u"The Tessel", MB_YESNO | MB_ICONQUESTION), IDNO);
+  EXPECT_EQ(openAnswer, 0);  // still open
+  EXPECT_TRUE(ownerDisabled);
+  EXPECT_TRUE(visible);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_EQ(headless::MessageBoxes().back().answer, IDNO);
+  EXPECT_FALSE(headless::AnswerOpenMessageBox(IDOK));  // none is open any more
+}
+
+TEST_F(MessageBoxTest, ButtonsCarryThePlatformWordsAndAnswerWhenTapped) {
+  struct Case {
+    UINT type;
+    int tap;
+    std::u16string label;
+  };
+  const Case cases[] = {
+      {MB_YESNO, IDYES, u"&Ja"},        {MB_YESNO, IDNO, u"&Nein"},
+      {MB_OKCANCEL, IDOK, u"OK"},       {MB_OKCANCEL, IDCANCEL, u"Abbrechen"},
+      {MB_YESNOCANCEL, IDNO, u"&Nein"}, {MB_OK, IDOK, u"OK"},
+  };
+  for (const Case& c : cases) {
+    std::u16string label;
+    headless::Then([&] {
+      WCHAR buf[32] = {};
+      GetWindowText(GetDlgItem(OpenBox(), c.tap), buf, 32);
+      label = buf;
+      TapButton(c.tap);
+    });
+    EXPECT_EQ(MessageBox(owner, u"Text", u"Caption", c.type), c.tap) << "type " << c.type;
+    EXPECT_EQ(label, c.label);
+  }
+}
+
+TEST_F(MessageBoxTest, WithoutAnswerTheQuitGivesTheHarmlessAnswer) {
+  struct Case {
+    UINT type;
+    int answer;
+  };
+  for (Case c : {Case{MB_OK, IDOK}, Case{MB_OKCANCEL, IDCANCEL}, Case{MB_YESNO, IDNO},
+                 Case{MB_YESNOCANCEL, IDCANCEL}}) {
+    EXPECT_EQ(MessageBox(owner, u"Text", u"Caption", c.type), c.answer) << "type " << c.type;
+    MSG msg{};
+    EXPECT_FALSE(GetMessage(&msg, nullptr, 0, 0));  // the quit is passed on
+    EXPECT_TRUE(IsWindowEnabled(owner));
+  }
+}
+
+TEST_F(MessageBoxTest, KeysAnswerAsTheButtonsAllow) {
+  struct Case {
+    UINT type;
+    UINT key;
+    int answer;
+  };
+  const Case cases[] = {
+      {MB_OK, VK_ESCAPE, IDOK},
+      {MB_OKCANCEL, VK_ESCAPE, IDCANCEL},
+      {MB_YESNO, VK_ESCAPE, IDYES},  // Escape does nothing; the next step answers
+      {MB_YESNO, VK_RETURN, IDYES},
+      {MB_YESNO | MB_DEFBUTTON2, VK_RETURN, IDNO},
+      {MB_YESNO, 0x4E, IDNO},  // N, the mnemonic of "&Nein"
+  };
+  for (const Case& c : cases) {
+    headless::Then([&] { headless::Key(c.key); });
+    headless::Then([] { headless::AnswerOpenMessageBox(IDYES); });
+    EXPECT_EQ(MessageBox(owner, u"Text", u"Caption", c.type), c.answer)
+        << "type " << c.type << " key " << c.key;
+    headless::ClearSteps();
+  }
+}
+
+TEST_F(MessageBoxTest, WorksWithoutOwnerBeforeAnyWindowExists) {
+  DestroyWindow(owner);
+  headless::Then([] { headless::AnswerOpenMessageBox(IDOK); });
+  EXPECT_EQ(MessageBox(nullptr, u"Can't load library file TesselLangComp.dll", u"Error", MB_OK),
+            IDOK);
+  EXPECT_EQ(headless::MessageBoxes().back().owner, nullptr);
+}
+
+TEST_F(MessageBoxTest, TimersKeepFiringWhileTheBoxIsOpen) {
+  SetTimer(owner, 3, 100, CountTick);
+  int during = 0;
+  headless::Then([] { headless::Advance(250); });
+  headless::Then([&] {
+    during = timerTicks;
+    headless::AnswerOpenMessageBox(IDOK);
+  });
+  MessageBox(owner, u"Spielende.", u"The Tessel", MB_OK | MB_ICONINFORMATION);
+  EXPECT_EQ(during, 2);
+}
+
+TEST_F(MessageBoxTest, BoxIsSizedToItsTextAndCentred) {
+  std::u16string longText;
+  for (int i = 0; i < 40; ++i) longText += u"Ein recht langer Satz. ";
+  RECT narrow{}, wide{};
+  headless::Then([&] {
+    GetWindowRect(OpenBox(), &narrow);
+    headless::AnswerOpenMessageBox(IDOK);
+  });
+  MessageBox(owner, u"Kurz.", u"Error", MB_OK);
+  headless::Then([&] {
+    GetWindowRect(OpenBox(), &wide);
+    headless::AnswerOpenMessageBox(IDOK);
+  });
+  MessageBox(owner, longText.c_str(), u"Error", MB_OK | MB_ICONEXCLAMATION);
+  EXPECT_LT(narrow.right - narrow.left, 200);
+  EXPECT_GT(wide.right - wide.left, 300);
+  EXPECT_LE(wide.right - wide.left, 480 * 3 / 4 + 20);  // wrapped, not one endless line
+  EXPECT_GE(wide.left, 0);
+  EXPECT_LE(wide.right, 480);
+  EXPECT_GE(wide.top, 0);
+  EXPECT_LE(wide.bottom, 240);
+  EXPECT_NEAR((narrow.left + narrow.right) / 2, 240, 1);
+  EXPECT_NEAR((narrow.top + narrow.bottom) / 2, 120, 1);
+}
+
+}  // namespace
