@@ -1,5 +1,6 @@
 // The window manager's life: the installed host, a fresh state on every start, the
 // reaction to a new screen size, and the system metrics.
+#include <algorithm>
 #include <memory>
 
 #include "platform/window/internal.h"

@@ -338,11 +338,9 @@ BOOL DestroyWindow(HWND hwnd) {
   w = Find(hwnd);
   if (w == nullptr) return TRUE;
   bool wasActive = state->active == hwnd;
-  if (IsVisible(w)) {
-    w->style &= ~WS_VISIBLE;
-    InvalidateParentArea(w);
-  }
+  bool wasVisible = IsVisible(w);
   w->style &= ~WS_VISIBLE;
+  if (wasVisible) InvalidateParentArea(w);
   if (state->capture != nullptr && IsAncestorOrSelf(hwnd, state->capture)) ReleaseCapture();
   FocusLost(hwnd);
   SendDestroy(hwnd);

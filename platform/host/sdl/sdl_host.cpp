@@ -134,6 +134,8 @@ void Pointer(HostEventKind kind, int wx, int wy) {
   sh.pending.push_back(e);
 }
 
+void Present(const Surface& screen);
+
 void WindowEvent(const SDL_WindowEvent& w) {
   switch (w.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -158,13 +160,7 @@ void WindowEvent(const SDL_WindowEvent& w) {
       break;
     }
     case SDL_WINDOWEVENT_EXPOSED:
-      if (sh.texture != nullptr) {
-        SDL_RenderClear(sh.renderer);
-        SDL_Rect dest{sh.offsetX, sh.offsetY, sh.textureWidth * sh.settings.scale,
-                      sh.textureHeight * sh.settings.scale};
-        SDL_RenderCopy(sh.renderer, sh.texture, nullptr, &dest);
-        SDL_RenderPresent(sh.renderer);
-      }
+      Present(ComposeScreen());
       break;
     default:
       break;
@@ -201,6 +197,13 @@ void Translate(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       WindowEvent(e.window);
+      break;
+    case SDL_RENDER_TARGETS_RESET:
+    case SDL_RENDER_DEVICE_RESET:
+      // The texture's contents are lost: show the screen again.
+      if (sh.texture != nullptr) SDL_DestroyTexture(sh.texture);
+      sh.texture = nullptr;
+      Present(ComposeScreen());
       break;
     default:
       if (e.type == sh.wakeEvent && sh.wakeEvent != 0) {
