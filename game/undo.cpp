@@ -1,6 +1,8 @@
 // The undo record of the current human turn.
 #include "game/undo.h"
 
+#include "shell/cmdband.h"
+
 Move UndoRecord = {NO_MOVE_POINT, NO_MOVE_POINT, 0, NO_MOVE_POINT};
 
 bool UndoAvailable() {
@@ -9,6 +11,5 @@ bool UndoAvailable() {
 
 void ResetUndo() {
   UndoRecord = {NO_MOVE_POINT, NO_MOVE_POINT, 0, NO_MOVE_POINT};
-  // The command band's undo button follows the record; its refresh belongs right here,
-  // after the record changes, once the command band provides it.
+  UpdateUndoButton();
 }

@@ -278,8 +278,7 @@ TEST_F(CommandBandTest, TheUndoButtonAndItemFollowTheUndoRecord) {
   UpdateUndoButton();
   EXPECT_TRUE(SendMessage(toolbarHandle, TB_ISBUTTONENABLED, kUndo, 0));
   EXPECT_EQ(GetMenuState(menuHandle, kUndo, MF_BYCOMMAND), MF_ENABLED);
-  ResetUndo();
-  UpdateUndoButton();
+  ResetUndo();  // an emptied record greys them at once
   EXPECT_FALSE(SendMessage(toolbarHandle, TB_ISBUTTONENABLED, kUndo, 0));
   EXPECT_EQ(GetMenuState(menuHandle, kUndo, MF_BYCOMMAND), MF_GRAYED);
   Tap(ButtonCentre(4));
