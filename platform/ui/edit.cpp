@@ -26,7 +26,7 @@ std::unordered_map<HWND, std::unique_ptr<EditState>> edits;
 
 constexpr UINT_PTR CARET_TIMER = 0xCA7E;
 constexpr UINT CARET_BLINK_MS = 500;
-constexpr int TEXT_MARGIN = 1;  // between the frame and the text
+constexpr int TEXT_MARGIN = 1;  // between the frame (the window manager draws it) and the text
 constexpr int NO_LIMIT = 0x7FFFFFFE;
 
 EditState* Get(HWND hwnd) {
@@ -36,11 +36,6 @@ EditState* Get(HWND hwnd) {
 
 DWORD StyleOf(HWND hwnd) {
   return static_cast<DWORD>(GetWindowLong(hwnd, GWL_STYLE));
-}
-
-int FrameWidth(HWND hwnd) {
-  if (GetWindowLong(hwnd, GWL_EXSTYLE) & WS_EX_CLIENTEDGE) return 2;
-  return (StyleOf(hwnd) & WS_BORDER) ? 1 : 0;
 }
 
 // The text as shown: a password shows stars.
@@ -80,8 +75,7 @@ Measure MeasureEdit(HWND hwnd, const EditState* e) {
   SelectObject(hdc, old);
   ReleaseDC(hwnd, hdc);
   GetClientRect(hwnd, &m.area);
-  int inset = FrameWidth(hwnd) + TEXT_MARGIN;
-  InflateRect(&m.area, -inset, -inset);
+  InflateRect(&m.area, -TEXT_MARGIN, -TEXT_MARGIN);
   if (m.area.right < m.area.left) m.area.right = m.area.left;
   return m;
 }
@@ -345,11 +339,6 @@ void Paint(HWND hwnd, EditState* e) {
   GetClientRect(hwnd, &client);
   bool grey = !enabled || (style & ES_READONLY);
   ui::FillSys(hdc, client, grey ? COLOR_BTNFACE : COLOR_WINDOW);
-  int frame = FrameWidth(hwnd);
-  if (frame == 2)
-    ui::DrawSunkenEdge(hdc, client);
-  else if (frame == 1)
-    FrameRect(hdc, &client, GetSysColorBrush(COLOR_WINDOWFRAME));
   int saved = SaveDC(hdc);
   IntersectClipRect(hdc, m.area.left, m.area.top, m.area.right, m.area.bottom);
   SelectObject(hdc, ui::ControlFont(e->font));

@@ -621,3 +621,59 @@ TEST_F(DialogTest, CheckedBoxShowsItsTick) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(DialogTest, CaretBlinksInTheFocusedEdit) {
+  TemplateBuilder b = FormDialog();
+  uint32_t shown = 0, hidden = 0, back = 0;
+  auto caretPixel = [] {
+    RECT r;
+    GetWindowRect(GetDlgItem(probe.dialog, 1019), &r);
+    // Inside the two-pixel edge and the one-pixel margin, at the middle of the line.
+    return headless::Pixel(r.left + 3, (r.top + r.bottom) / 2);
+  };
+  headless::Then([&] {
+    SetFocus(GetDlgItem(probe.dialog, 1019));
+    headless::RunUntilIdle();
+    shown = caretPixel();
+    headless::Advance(500);
+    hidden = caretPixel();
+    headless::Advance(500);
+    back = caretPixel();
+    EndDialog(probe.dialog, 0);
+  });
+  Run(b);
+  EXPECT_EQ(shown, 0x000000u);
+  EXPECT_EQ(hidden, 0xFFFFFFu);
+  EXPECT_EQ(back, 0x000000u);
+}
+
+TEST_F(DialogTest, DialogDestroyedFromOutsideEndsItsLoop) {
+  TemplateBuilder b = FormDialog();
+  headless::Then([&] { DestroyWindow(owner); });  // takes its owned dialog along
+  EXPECT_EQ(Run(b), 0);
+  EXPECT_FALSE(IsWindow(probe.dialog));
+}
+
+TEST_F(DialogTest, MessageBoxOverADialogDisablesTheDialogUntilAnswered) {
+  TemplateBuilder b = FormDialog();
+  bool dialogDisabled = false, dialogEnabledAfter = false;
+  int answer = 0;
+  headless::Then([&] {
+    answer = MessageBox(probe.dialog, u"Sicher?", u"The Tessel", MB_YESNO | MB_ICONQUESTION);
+    dialogEnabledAfter = IsWindowEnabled(probe.dialog);
+    EndDialog(probe.dialog, 0);
+  });
+  headless::Then([&] {
+    dialogDisabled = !IsWindowEnabled(probe.dialog);
+    headless::AnswerOpenMessageBox(IDYES);
+  });
+  Run(b);
+  EXPECT_EQ(answer, IDYES);
+  EXPECT_TRUE(dialogDisabled);
+  EXPECT_TRUE(dialogEnabledAfter);
+  EXPECT_TRUE(IsWindowEnabled(owner));
+}
+
+}  // namespace
