@@ -4,11 +4,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -31,9 +33,10 @@ struct Child {
   int err = -1;  // and its standard error
 };
 
-// Starts the probe with the environment changed by `set` ("NAME=value", or "NAME=" to
+// Starts the program with the environment changed by `set` ("NAME=value", or "NAME=" to
 // remove NAME).
-Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>& set) {
+Child SpawnProgram(std::string path, const std::vector<std::string>& args,
+                   const std::vector<std::string>& set) {
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
     std::string entry = *e;
@@ -47,7 +50,6 @@ Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   std::vector<char*> envp, argv;
   for (std::string& e : env) envp.push_back(e.data());
   envp.push_back(nullptr);
-  std::string path = ProbePath();
   argv.push_back(path.data());
   std::vector<std::string> copies = args;
   for (std::string& a : copies) argv.push_back(a.data());
@@ -69,6 +71,10 @@ Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   run.out = out[0];
   run.err = err[0];
   return run;
+}
+
+Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>& set) {
+  return SpawnProgram(ProbePath(), args, set);
 }
 
 // Reads until a newline or the end, waiting at most ten seconds in all.
@@ -171,6 +177,93 @@ TEST_F(SdlHostTest, ASecondStartFindsNothingWhenNoneRuns) {
   Child run = Spawn({"raise"}, dummy);
   ASSERT_GT(run.pid, 0);
   EXPECT_EQ(Finish(run), 4);
+}
+
+// Reads lines until one equals `want`; false when the output ends or stalls first.
+bool WaitFor(int fd, const std::string& want) {
+  for (int i = 0; i < 100; ++i) {
+    std::string line = ReadLine(fd);
+    if (line == want) return true;
+    if (line.empty()) return false;
+  }
+  return false;
+}
+
+bool Installed(const char* program) {
+  std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+// The SDL host on a real window system: a virtual X display, with the stylus and the
+// keys sent by xdotool. Skipped where Xvfb or xdotool is missing.
+class XDisplayTest : public SdlHostTest {
+ protected:
+  void SetUp() override {
+    SdlHostTest::SetUp();
+    if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
+    int number[2];
+    ASSERT_EQ(pipe(number), 0);
+    xvfb = SpawnProgram("/usr/bin/env",
+                        {"Xvfb", "-displayfd", std::to_string(number[1]), "-screen", "0",
+                         "1024x768x24", "-nolisten", "tcp"},
+                        {});
+    close(number[1]);
+    std::string found = ReadLine(number[0]);
+    close(number[0]);
+    ASSERT_FALSE(found.empty()) << "Xvfb did not start";
+    display = ":" + found;
+  }
+
+  void TearDown() override {
+    if (xvfb.pid > 0) {
+      kill(xvfb.pid, SIGTERM);
+      Finish(xvfb);
+    }
+    SdlHostTest::TearDown();
+  }
+
+  // Runs xdotool on the virtual display and returns what it printed.
+  std::string Xdotool(const std::string& args) {
+    std::string command = "DISPLAY=" + display + " xdotool " + args;
+    std::string out;
+    if (FILE* pipe = popen(command.c_str(), "r")) {
+      char buffer[256];
+      while (fgets(buffer, sizeof buffer, pipe) != nullptr) out += buffer;
+      pclose(pipe);
+    }
+    while (!out.empty() && (out.back() == '\n' || out.back() == ' ')) out.pop_back();
+    return out;
+  }
+
+  Child xvfb;
+  std::string display;
+};
+
+TEST_F(XDisplayTest, MouseKeysAndResizeReachTheProgramThroughTheScale) {
+  // The system's X and D-Bus libraries keep a little memory to the end: no leak check.
+  Child probe = Spawn({"echo"}, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + display,
+                                 "SDL_AUDIODRIVER=dummy", "TESSEL_SCREEN=240x320", "TESSEL_SCALE=2",
+                                 "TESSEL_RUNTIME_DIR=" + dir, "ASAN_OPTIONS=detect_leaks=0"});
+  ASSERT_GT(probe.pid, 0);
+  ASSERT_TRUE(WaitFor(probe.out, "ready"));
+  std::string id = Xdotool("search --sync --onlyvisible --name Target");
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(Xdotool("getwindowgeometry " + id).find("480x640") != std::string::npos, true);
+
+  Xdotool("mousemove --sync --window " + id + " 21 41 click 1");
+  EXPECT_TRUE(WaitFor(probe.out, "down 10 20"));
+  EXPECT_TRUE(WaitFor(probe.out, "up 10 20"));
+
+  Xdotool("windowfocus --sync " + id);
+  Xdotool("key n Return");
+  EXPECT_TRUE(WaitFor(probe.out, "char 110"));
+  EXPECT_TRUE(WaitFor(probe.out, "char 13"));
+
+  Xdotool("windowsize --sync " + id + " 600 400");
+  EXPECT_TRUE(WaitFor(probe.out, "size 300 200"));
+
+  Xdotool("key q");
+  EXPECT_EQ(Finish(probe), 0);
 }
 
 }  // namespace

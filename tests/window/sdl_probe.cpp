@@ -3,6 +3,9 @@
 //   "serve"    show a window "Target" and a second, active one; say "ready", and say
 //              "raised" and end once another process has brought "Target" to the front
 //   "raise"    find "Target" and bring it to the front; exit code 0 when found
+//   "echo"     show "Target", say "ready" once it is on the screen, then report its stylus,
+//              character and size messages one per line until it is closed
+#include <cstdint>
 #include <cstdio>
 #include <string>
 
@@ -13,8 +16,45 @@ namespace {
 constexpr const char16_t* PROBE_CLASS = u"TesselSdlProbe";
 int quitCode = 0;
 bool serving = false;
+bool echoing = false;
+
+void Say(const char* format, long a, long b) {
+  std::printf(format, a, b);
+  std::printf("\n");
+  std::fflush(stdout);
+}
+
+LRESULT Echo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  long x = static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam)));
+  long y = static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam)));
+  switch (msg) {
+    case WM_TIMER:
+      KillTimer(hwnd, wParam);
+      Say("ready", 0, 0);
+      return 0;
+    case WM_LBUTTONDOWN:
+      Say("down %ld %ld", x, y);
+      return 0;
+    case WM_LBUTTONUP:
+      Say("up %ld %ld", x, y);
+      return 0;
+    case WM_CHAR:
+      Say("char %ld", static_cast<long>(wParam), 0);
+      if (wParam == u'q') DestroyWindow(hwnd);
+      return 0;
+    case WM_SIZE:
+      Say("size %ld %ld", x, y);
+      return 0;
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    default:
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+  }
+}
 
 LRESULT ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  if (echoing) return Echo(hwnd, msg, wParam, lParam);
   switch (msg) {
     case WM_TIMER:
       KillTimer(hwnd, wParam);
@@ -49,6 +89,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) 
     HWND target = FindWindow(PROBE_CLASS, u"Target");
     return (target != nullptr && SetForegroundWindow(target)) ? 0 : 4;
   }
+  echoing = command == u"echo";
   WNDCLASS wc{};
   wc.lpfnWndProc = ProbeProc;
   wc.hInstance = instance;
@@ -61,6 +102,10 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) 
   if (command.rfind(u"quit ", 0) == 0) {
     for (char16_t c : command.substr(5)) quitCode = quitCode * 10 + (c - u'0');
     SetTimer(target, 1, 50, nullptr);
+    return Loop();
+  }
+  if (echoing) {
+    SetTimer(target, 1, 300, nullptr);
     return Loop();
   }
   if (command == u"serve") {
