@@ -77,4 +77,7 @@ bool SaveScreenshot(const char* path);
 // request of another process).
 int Raises();
 
+// The title the host window would show: that of the process's first top-level window.
+std::u16string HostTitle();
+
 }  // namespace headless

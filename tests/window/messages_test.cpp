@@ -113,6 +113,16 @@ TEST_F(CreationTest, WindowTextIsSetAndReadBackCutToTheBuffer) {
   EXPECT_EQ(std::u16string(full), u"The Tessel");
 }
 
+TEST_F(CreationTest, HostWindowShowsTheTitleOfTheFirstWindow) {
+  HWND first = Make("first", WS_VISIBLE, 0, 0, 10, 10);
+  SetWindowText(first, u"The Tessel");
+  HWND second = Make("second", WS_VISIBLE, 0, 0, 10, 10);
+  SetWindowText(second, u"Bestenliste");
+  EXPECT_EQ(headless::HostTitle(), u"The Tessel");
+  DestroyWindow(first);
+  EXPECT_EQ(headless::HostTitle(), u"Bestenliste");
+}
+
 TEST_F(CreationTest, WindowValuesHoldPointersAndExtraBytes) {
   WNDCLASS wc{};
   wc.lpfnWndProc = DefWindowProc;

@@ -24,6 +24,7 @@ struct Headless {
   std::deque<HostEvent> events;
   std::deque<std::function<void()>> steps;
   int raises = 0;
+  std::u16string title;
 };
 
 Headless hs;
@@ -57,7 +58,9 @@ void Present(const Surface&) {}
 void Raise() {
   hs.raises++;
 }
-void SetTitle(LPCWSTR) {}
+void SetTitle(LPCWSTR title) {
+  hs.title = title ? title : u"";
+}
 bool PlaySound(const HostSound*) {
   return true;
 }
@@ -212,6 +215,10 @@ bool SaveScreenshot(const char* path) {
 
 int Raises() {
   return hs.raises;
+}
+
+std::u16string HostTitle() {
+  return hs.title;
 }
 
 }  // namespace headless
