@@ -54,6 +54,7 @@ bool ReadHeader(const uint8_t* d, size_t size, Header* h) {
   h->height = static_cast<int>(std::llabs(height));
   switch (h->bpp) {
     case 1:
+    case 2:
     case 4:
     case 8:
       if (used > (1u << h->bpp)) return false;
@@ -100,6 +101,9 @@ size_t DecodeColours(const uint8_t* d, size_t size, const Header& h, int rows, P
       switch (h.bpp) {
         case 1:
           dst[x] = colour((row[x / 8] >> (7 - x % 8)) & 1);
+          break;
+        case 2:
+          dst[x] = colour((row[x / 4] >> (6 - 2 * (x % 4))) & 3);
           break;
         case 4:
           dst[x] = colour((row[x / 2] >> (x % 2 == 0 ? 4 : 0)) & 0x0F);

@@ -15,7 +15,7 @@ struct Pixels {
   std::vector<uint8_t> mask;  // icons: 1 where the picture is transparent
 };
 
-// A packed DIB (info or core header, 1/4/8/16/24/32 bits per pixel, uncompressed,
+// A packed DIB (info or core header, 1/2/4/8/16/24/32 bits per pixel, uncompressed,
 // bottom-up or top-down); false when it is malformed or of another kind.
 bool DecodeDib(const uint8_t* data, size_t size, Pixels* out);
 // One icon image: a DIB of twice the icon's height holding the colours and then the

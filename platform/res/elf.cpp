@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
 
 #include "platform/res/format.h"
@@ -46,6 +47,18 @@ bool FindLibrarySection(const uint8_t* file, size_t size, uint16_t machine, size
   if (eh.e_type != ET_DYN || machine == 0 || eh.e_machine != machine ||
       eh.e_version != EV_CURRENT || eh.e_ehsize < sizeof eh)
     return false;
+  // A program is a shared object too when it is position-independent; it names its
+  // interpreter, a library does not.
+  if (eh.e_phnum != 0) {
+    if (eh.e_phentsize != sizeof(Elf64_Phdr) ||
+        !Within(eh.e_phoff, uint64_t{eh.e_phnum} * sizeof(Elf64_Phdr), size))
+      return false;
+    for (size_t i = 0; i < eh.e_phnum; ++i) {
+      Elf64_Phdr ph;
+      std::memcpy(&ph, file + eh.e_phoff + i * sizeof ph, sizeof ph);
+      if (ph.p_type == PT_INTERP) return false;
+    }
+  }
   if (eh.e_shentsize != sizeof(Elf64_Shdr) || eh.e_shnum == 0 || eh.e_shstrndx >= eh.e_shnum)
     return false;
   if (!Within(eh.e_shoff, uint64_t{eh.e_shnum} * sizeof(Elf64_Shdr), size)) return false;

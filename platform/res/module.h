@@ -41,8 +41,8 @@ namespace res {
 bool ParseSection(const uint8_t* data, size_t size, std::vector<ResourceEntry>* entries);
 
 // Finds the resource section of a shared library's file image: a 64-bit little-endian
-// ELF shared object of the given machine, every header within the file. False when the
-// image is anything else or has no such section.
+// ELF shared object of the given machine without an interpreter (not a program), every
+// header within the file. False when the image is anything else or has no such section.
 bool FindLibrarySection(const uint8_t* file, size_t size, uint16_t machine, size_t* offset,
                         size_t* length);
 
