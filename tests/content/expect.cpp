@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/gdi.h"
 #include "platform/res/format.h"
 
 void ExpectDialog(const Dialog& d, const DialogCase& want) {
@@ -67,4 +68,67 @@ void ExpectVersionBlock(const VersionNode& root, DWORD fileType) {
 
 void PrintTo(const DialogCase& c, std::ostream* os) {
   *os << "dialog " << c.id;
+}
+
+namespace {
+
+// Draws the icon image of that size over a magenta square and counts the pixels that do not
+// show the image's colour, or magenta where the mask is set.
+int WrongPixelsWhenDrawn(HMODULE module, const Bytes& image, const DibHeader& dib) {
+  constexpr uint32_t BACKGROUND = 0xFF00FF;
+  int size = dib.width;
+  std::vector<uint32_t> pixels(static_cast<size_t>(size * size), BACKGROUND);
+  HBITMAP canvas = CreateBitmapFromPixels(size, size, pixels.data());
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, canvas);
+  HICON icon = static_cast<HICON>(
+      LoadImage(module, MAKEINTRESOURCE(101), IMAGE_ICON, size, size, LR_DEFAULTCOLOR));
+  int wrong = -1;
+  if (icon && DrawIconEx(dc, 0, 0, icon, size, size)) {
+    wrong = 0;
+    for (int y = 0; y < size; ++y)
+      for (int x = 0; x < size; ++x) {
+        bool masked;
+        uint32_t rgb = IconPixel(image, dib, x, y, masked);
+        if (masked) rgb = BACKGROUND;
+        wrong += GetPixel(dc, x, y) != RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF);
+      }
+  }
+  if (icon) DestroyIcon(icon);
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(canvas);
+  return wrong;
+}
+
+}  // namespace
+
+void ExpectIconGroup(HMODULE module, const std::vector<int>& sizes,
+                     const std::vector<int>& colours) {
+  std::vector<IconGroupEntry> group;
+  std::string error;
+  ASSERT_TRUE(ParseIconGroup(ResourceBytes(module, RT_GROUP_ICON, 101), group, error)) << error;
+  ASSERT_EQ(group.size(), sizes.size());
+  for (size_t i = 0; i < sizes.size(); ++i) {
+    SCOPED_TRACE("image " + std::to_string(i));
+    int size = sizes[i];
+    EXPECT_EQ(group[i].width, size);
+    EXPECT_EQ(group[i].height, size);
+    EXPECT_EQ(group[i].colourCount, colours[i]);
+    EXPECT_EQ(group[i].bitCount, 4);
+    Bytes image = ResourceBytes(module, RT_ICON, group[i].iconId);
+    EXPECT_EQ(image.size(), group[i].size);
+    DibHeader dib;
+    ASSERT_TRUE(ParseDib(image, dib, error, true)) << error;
+    EXPECT_EQ(dib.width, size);
+    EXPECT_EQ(dib.height, 2 * size) << "the colour image and its mask";
+    EXPECT_EQ(dib.bitCount, 4);
+    EXPECT_EQ(dib.colourCount, static_cast<DWORD>(colours[i]));
+    size_t colourBytes = (size * 4 + 31) / 32 * 4 * size, maskBytes = (size + 31) / 32 * 4 * size;
+    EXPECT_EQ(image.size(), 40 + 4 * dib.colourCount + colourBytes + maskBytes);
+    IconMaskStats stats = IconMask(image, dib);
+    EXPECT_GT(stats.masked, 0) << "the corners are transparent";
+    EXPECT_EQ(stats.maskedNotBlack, 0);
+    EXPECT_EQ(WrongPixelsWhenDrawn(module, image, dib), 0);
+  }
 }

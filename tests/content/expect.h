@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/resource.h"
 #include "platform/types.h"
 #include "tests/content/reader.h"
 
@@ -36,6 +37,12 @@ void ExpectVersionBlock(const VersionNode& root, DWORD fileType);
 
 // The text values of the version block's German Unicode string table, by key.
 std::map<std::u16string, std::u16string> VersionStrings(const VersionNode& root);
+
+// Checks icon group 101 of the module: its images, their masks (which cover only black
+// pixels), and that each image loads at its size and draws exactly as its pixels and mask
+// say. sizes and colours list the images in order.
+void ExpectIconGroup(HMODULE module, const std::vector<int>& sizes,
+                     const std::vector<int>& colours);
 
 // Names a dialog case in test output.
 void PrintTo(const DialogCase& c, std::ostream* os);

@@ -340,32 +340,9 @@ TEST_F(LangComp, NewGameButtonsLieInTheirPlayersBox) {
 // ---------------------------------------------------------------------------------------
 // Icon, version block, languages, exports
 
+// The 32×32 image in 16 colours, the 16×16 one in 4 (a colour table of four entries).
 TEST_F(LangComp, IconGroupHoldsA16ColourAndA4ColourImage) {
-  std::vector<IconGroupEntry> group;
-  std::string error;
-  ASSERT_TRUE(ParseIconGroup(ResourceBytes(module, RT_GROUP_ICON, 101), group, error)) << error;
-  ASSERT_EQ(group.size(), 2u);
-  const int sizes[2] = {32, 16}, colours[2] = {16, 4};
-  for (int i = 0; i < 2; ++i) {
-    SCOPED_TRACE("image " + std::to_string(i));
-    EXPECT_EQ(group[i].width, sizes[i]);
-    EXPECT_EQ(group[i].height, sizes[i]);
-    EXPECT_EQ(group[i].colourCount, colours[i]);
-    Bytes image = ResourceBytes(module, RT_ICON, group[i].iconId);
-    EXPECT_EQ(image.size(), group[i].size);
-    DibHeader dib;
-    ASSERT_TRUE(ParseDib(image, dib, error, true)) << error;
-    EXPECT_EQ(dib.width, sizes[i]);
-    EXPECT_EQ(dib.height, 2 * sizes[i]) << "the colour image and its mask";
-    EXPECT_EQ(dib.bitCount, 4);
-    EXPECT_EQ(dib.colourCount, static_cast<DWORD>(colours[i]));
-    size_t colour = (sizes[i] * 4 + 31) / 32 * 4 * sizes[i],
-           mask = (sizes[i] + 31) / 32 * 4 * sizes[i];
-    EXPECT_EQ(image.size(), 40 + 4 * dib.colourCount + colour + mask);
-    IconMaskStats stats = IconMask(image, dib);
-    EXPECT_GT(stats.masked, 0) << "the corners are transparent";
-    EXPECT_EQ(stats.maskedNotBlack, 0);
-  }
+  ExpectIconGroup(module, {32, 16}, {16, 4});
 }
 
 TEST_F(LangComp, VersionBlock) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/dialog.h"
+#include "platform/gdi.h"
 #include "platform/res/format.h"
 #include "platform/resource.h"
 #include "platform/window.h"
@@ -91,7 +92,32 @@ TEST_P(ProgramBitmap, Is16ColoursOfItsSize) {
   EXPECT_EQ(dib.bitCount, 4);
   EXPECT_EQ(dib.colourCount, 16u);
   EXPECT_EQ(dib.compression, 0u);
-  EXPECT_NE(LoadBitmap(Program(), MAKEINTRESOURCE(GetParam().id)), nullptr);
+}
+
+// Loaded, the bitmap shows exactly the picture of the resource, pixel for pixel.
+TEST_P(ProgramBitmap, LoadsAsItsPicture) {
+  DibHeader dib;
+  std::string error;
+  Bytes bytes = ResourceBytes(Program(), RT_BITMAP, GetParam().id);
+  ASSERT_TRUE(ParseDib(bytes, dib, error)) << error;
+  HBITMAP bitmap = LoadBitmap(Program(), MAKEINTRESOURCE(GetParam().id));
+  ASSERT_NE(bitmap, nullptr);
+  BITMAP info{};
+  EXPECT_EQ(GetObject(bitmap, sizeof info, &info), static_cast<int>(sizeof info));
+  EXPECT_EQ(info.bmWidth, GetParam().width);
+  EXPECT_EQ(info.bmHeight, GetParam().height);
+  HDC dc = CreateCompatibleDC(nullptr);
+  HGDIOBJ previous = SelectObject(dc, bitmap);
+  int wrong = 0;
+  for (int y = 0; y < GetParam().height; ++y)
+    for (int x = 0; x < GetParam().width; ++x) {
+      uint32_t rgb = DibPixel(bytes, dib, x, y);
+      if (GetPixel(dc, x, y) != RGB(rgb >> 16, (rgb >> 8) & 0xFF, rgb & 0xFF)) ++wrong;
+    }
+  EXPECT_EQ(wrong, 0) << "pixels that differ from the resource";
+  SelectObject(dc, previous);
+  DeleteDC(dc);
+  DeleteObject(bitmap);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pictures, ProgramBitmap,
@@ -118,26 +144,7 @@ TEST(ProgramResources, ButtonImagesSitOnTheButtonFace) {
 }
 
 TEST(ProgramResources, IconGroupHoldsTwo16ColourImages) {
-  std::vector<IconGroupEntry> group;
-  std::string error;
-  ASSERT_TRUE(ParseIconGroup(ResourceBytes(Program(), RT_GROUP_ICON, 101), group, error)) << error;
-  ASSERT_EQ(group.size(), 2u);
-  const int sizes[2] = {32, 16};
-  for (int i = 0; i < 2; ++i) {
-    EXPECT_EQ(group[i].width, sizes[i]);
-    EXPECT_EQ(group[i].height, sizes[i]);
-    EXPECT_EQ(group[i].colourCount, 16);
-    DibHeader dib;
-    Bytes image = ResourceBytes(Program(), RT_ICON, group[i].iconId);
-    ASSERT_TRUE(ParseDib(image, dib, error, true)) << error;
-    EXPECT_EQ(dib.width, sizes[i]);
-    EXPECT_EQ(dib.height, 2 * sizes[i]);
-    EXPECT_EQ(dib.bitCount, 4);
-    IconMaskStats stats = IconMask(image, dib);
-    EXPECT_GT(stats.masked, 0) << "the corners are transparent";
-    EXPECT_EQ(stats.maskedNotBlack, 0);
-  }
-  EXPECT_NE(LoadIcon(Program(), MAKEINTRESOURCE(101)), nullptr);
+  ExpectIconGroup(Program(), {32, 16}, {16, 16});
 }
 
 TEST(ProgramResources, SplashTemplate) {

@@ -274,18 +274,25 @@ uint32_t DibPixel(const Bytes& bytes, const DibHeader& dib, int x, int y) {
   return (rgbq[2] << 16) | (rgbq[1] << 8) | rgbq[0];
 }
 
-IconMaskStats IconMask(const Bytes& bytes, const DibHeader& dib) {
-  IconMaskStats stats;
+uint32_t IconPixel(const Bytes& bytes, const DibHeader& dib, int x, int y, bool& masked) {
   size_t w = static_cast<size_t>(dib.width), rows = static_cast<size_t>(dib.height) / 2;
   size_t colourStride = (w * 4 + 31) / 32 * 4, maskStride = (w + 31) / 32 * 4;
   size_t colours = 40 + 4 * dib.colourCount, mask = colours + colourStride * rows;
-  for (size_t y = 0; y < rows; ++y)
-    for (size_t x = 0; x < w; ++x) {
-      if (!(bytes[mask + y * maskStride + x / 8] & (0x80 >> (x % 8)))) continue;
-      ++stats.masked;
-      uint8_t pair = bytes[colours + y * colourStride + x / 2];
-      const uint8_t* rgbq = &bytes[40 + 4 * (x % 2 ? pair & 0x0F : pair >> 4)];
-      if (rgbq[0] || rgbq[1] || rgbq[2]) ++stats.maskedNotBlack;
+  size_t row = rows - 1 - static_cast<size_t>(y), column = static_cast<size_t>(x);
+  masked = bytes[mask + row * maskStride + column / 8] & (0x80 >> (column % 8));
+  uint8_t pair = bytes[colours + row * colourStride + column / 2];
+  const uint8_t* rgbq = &bytes[40 + 4 * (column % 2 ? pair & 0x0F : pair >> 4)];
+  return (rgbq[2] << 16) | (rgbq[1] << 8) | rgbq[0];
+}
+
+IconMaskStats IconMask(const Bytes& bytes, const DibHeader& dib) {
+  IconMaskStats stats;
+  for (int y = 0; y < dib.height / 2; ++y)
+    for (int x = 0; x < dib.width; ++x) {
+      bool masked;
+      uint32_t rgb = IconPixel(bytes, dib, x, y, masked);
+      stats.masked += masked;
+      stats.maskedNotBlack += masked && rgb != 0;
     }
   return stats;
 }

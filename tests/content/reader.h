@@ -83,6 +83,9 @@ struct IconMaskStats {
 };
 
 IconMaskStats IconMask(const Bytes& bytes, const DibHeader& dib);
+// The RGB colour (0xRRGGBB) of pixel (x, y) of a 4-bit icon image, y from the top; masked
+// tells whether the mask makes it transparent.
+uint32_t IconPixel(const Bytes& bytes, const DibHeader& dib, int x, int y, bool& masked);
 
 struct VersionNode {
   std::u16string key;
