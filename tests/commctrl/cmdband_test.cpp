@@ -269,6 +269,8 @@ TEST_F(CommandBandTest, TheSoundButtonFollowsTheSetting) {
     UpdateSoundButton();
     EXPECT_EQ(SendMessage(toolbarHandle, TB_ISBUTTONCHECKED, kSound, 0) != 0, sound != 0);
   }
+  headless::RunUntilIdle();
+  Screenshot("cmdband-sound-on.png");
   SoundOn = 0;
 }
 

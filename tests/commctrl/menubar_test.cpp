@@ -149,6 +149,16 @@ TEST_F(MenuBarTest, TheKeysWalkTheMenu) {
   EXPECT_EQ(Commands(), std::vector<int>{102});
 }
 
+TEST_F(MenuBarTest, AScreenResizeClosesTheMenu) {
+  Tap(Title(0));
+  ASSERT_NE(OpenMenu(), nullptr);
+  headless::SetScreenSize(640, 480);
+  headless::RunUntilIdle();
+  EXPECT_EQ(OpenMenu(), nullptr);
+  Tap(Title(1));
+  EXPECT_NE(OpenMenu(), nullptr);
+}
+
 TEST_F(MenuBarTest, ANewMenuBarReplacesTheOld) {
   ASSERT_TRUE(CommandBar_InsertMenubar(bar, GetModuleHandle(nullptr), 901, 0));
   EXPECT_EQ(GetMenuItemCount(menu), -1);  // the old menu went with its bar
