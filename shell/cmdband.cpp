@@ -11,6 +11,7 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "shell/app.h"
+#include "shell/commands.h"
 #include "shell/text.h"
 #include "store/settings.h"
 
@@ -20,15 +21,6 @@ HWND toolbarHandle = nullptr;
 LPWSTR toolTips[TOOLTIP_COUNT] = {};
 
 namespace {
-
-// Commands of the toolbar, as the main window's command table knows them.
-constexpr int CMD_NEW = 40001;
-constexpr int CMD_ABOUT = 40004;
-constexpr int CMD_STOP = 40005;
-constexpr int CMD_UNDO = 40006;
-constexpr int CMD_BEST_LIST = 40007;
-constexpr int CMD_NEXT_PLAYER = 40009;
-constexpr int CMD_SOUND = 1998;
 
 constexpr int NARROW_SCREEN_WIDTH = 240;  // this wide or less: the narrow menu, no adornments
 constexpr UINT COMMAND_BANDS_ID = 1;

@@ -16,12 +16,10 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "shell/app.h"
+#include "shell/commands.h"
 #include "store/settings.h"
 
 namespace {
-
-constexpr int kNew = 40001, kNextPlayer = 40009, kStop = 40005, kUndo = 40006;
-constexpr int kBestList = 40007, kSound = 1998, kAbout = 40004, kSettings = 40010;
 
 std::vector<UINT>& Messages() {
   static std::vector<UINT> messages;
@@ -144,7 +142,7 @@ TEST_F(CommandBandTest, ANarrowScreenGetsTheShortMenuANarrowBandAndNoAdornments)
   EXPECT_EQ(MenuText(menuHandle, 0), u"Spiel");
   EXPECT_EQ(MenuText(menuHandle, 1), u"Hilfe");
   HMENU game = GetSubMenu(menuHandle, 0);
-  EXPECT_EQ(GetMenuItemID(game, GetMenuItemCount(game) - 1), static_cast<UINT>(kSettings));
+  EXPECT_EQ(GetMenuItemID(game, GetMenuItemCount(game) - 1), static_cast<UINT>(CMD_SETTINGS));
   EXPECT_EQ(BandInfo(0).cx, 95u);
   EXPECT_EQ(BandRect(0).right - BandRect(0).left, 95);
   EXPECT_EQ(BandRect(1).right, 240);  // no room kept for adornments
@@ -170,7 +168,7 @@ TEST_F(CommandBandTest, OnANarrowScreenTheToolbarBandCanBeMovedOverTheMenu) {
   EXPECT_LE(about.right, bar.right);
   Screenshot("cmdband-narrow-moved.png");
   Tap(ButtonCentre(9));
-  EXPECT_EQ(Commands(), std::vector<int>{kAbout});
+  EXPECT_EQ(Commands(), std::vector<int>{CMD_ABOUT});
 }
 
 TEST_F(CommandBandTest, AWiderScreenGetsTheFullMenuAWideBandAndTheAdornments) {
@@ -180,7 +178,7 @@ TEST_F(CommandBandTest, AWiderScreenGetsTheFullMenuAWideBandAndTheAdornments) {
   EXPECT_EQ(MenuText(menuHandle, 1), u"&Optionen");
   EXPECT_EQ(MenuText(menuHandle, 2), u"&Hilfe");
   HMENU game = GetSubMenu(menuHandle, 0);
-  EXPECT_EQ(GetMenuItemID(game, GetMenuItemCount(game) - 1), 40002u);  // "&Beenden"
+  EXPECT_EQ(GetMenuItemID(game, GetMenuItemCount(game) - 1), static_cast<UINT>(CMD_EXIT));
   EXPECT_EQ(BandInfo(0).cx, 160u);
   EXPECT_LT(BandRect(1).right, 241);
   EXPECT_EQ(SendMessage(commandBands, RB_GETBARHEIGHT, 0, 0), CMDBAND_ROW_HEIGHT);
@@ -215,10 +213,16 @@ TEST_F(CommandBandTest, TheToolbarHoldsTheTenButtonsInOrder) {
     int command;
     BYTE style;
   } expected[] = {
-      {kNew, TBSTYLE_BUTTON},      {0, TBSTYLE_SEP},        {kNextPlayer, TBSTYLE_BUTTON},
-      {kStop, TBSTYLE_BUTTON},     {kUndo, TBSTYLE_BUTTON}, {0, TBSTYLE_SEP},
-      {kBestList, TBSTYLE_BUTTON}, {kSound, TBSTYLE_CHECK}, {0, TBSTYLE_SEP},
-      {kAbout, TBSTYLE_BUTTON},
+      {CMD_NEW, TBSTYLE_BUTTON},
+      {0, TBSTYLE_SEP},
+      {CMD_NEXT_PLAYER, TBSTYLE_BUTTON},
+      {CMD_STOP, TBSTYLE_BUTTON},
+      {CMD_UNDO, TBSTYLE_BUTTON},
+      {0, TBSTYLE_SEP},
+      {CMD_BEST_LIST, TBSTYLE_BUTTON},
+      {CMD_SOUND, TBSTYLE_CHECK},
+      {0, TBSTYLE_SEP},
+      {CMD_ABOUT, TBSTYLE_BUTTON},
   };
   ASSERT_EQ(SendMessage(toolbarHandle, TB_BUTTONCOUNT, 0, 0), 10);
   for (int i = 0; i < 10; ++i) {
@@ -229,11 +233,12 @@ TEST_F(CommandBandTest, TheToolbarHoldsTheTenButtonsInOrder) {
     EXPECT_EQ(button.idCommand, expected[i].command);
     EXPECT_EQ(button.fsStyle, expected[i].style);
   }
-  for (int command : {kNew, kNextPlayer, kStop, kUndo, kBestList, kSound, kAbout}) {
+  for (int command :
+       {CMD_NEW, CMD_NEXT_PLAYER, CMD_STOP, CMD_UNDO, CMD_BEST_LIST, CMD_SOUND, CMD_ABOUT}) {
     Tap(ButtonCentre(static_cast<int>(SendMessage(toolbarHandle, TB_COMMANDTOINDEX, command, 0))));
   }
-  EXPECT_EQ(Commands(),
-            (std::vector<int>{kNew, kNextPlayer, kStop, kUndo, kBestList, kSound, kAbout}));
+  EXPECT_EQ(Commands(), (std::vector<int>{CMD_NEW, CMD_NEXT_PLAYER, CMD_STOP, CMD_UNDO,
+                                          CMD_BEST_LIST, CMD_SOUND, CMD_ABOUT}));
 }
 
 TEST_F(CommandBandTest, EachButtonShowsTheTooltipOfItsString) {
@@ -267,7 +272,7 @@ TEST_F(CommandBandTest, TheSoundButtonFollowsTheSetting) {
   for (int32_t sound : {1, 0, 1}) {
     SoundOn = sound;
     UpdateSoundButton();
-    EXPECT_EQ(SendMessage(toolbarHandle, TB_ISBUTTONCHECKED, kSound, 0) != 0, sound != 0);
+    EXPECT_EQ(SendMessage(toolbarHandle, TB_ISBUTTONCHECKED, CMD_SOUND, 0) != 0, sound != 0);
   }
   headless::RunUntilIdle();
   Screenshot("cmdband-sound-on.png");
@@ -278,11 +283,11 @@ TEST_F(CommandBandTest, TheUndoButtonAndItemFollowTheUndoRecord) {
   Open(640);
   UndoRecord.from = {0, 0};
   UpdateUndoButton();
-  EXPECT_TRUE(SendMessage(toolbarHandle, TB_ISBUTTONENABLED, kUndo, 0));
-  EXPECT_EQ(GetMenuState(menuHandle, kUndo, MF_BYCOMMAND), MF_ENABLED);
+  EXPECT_TRUE(SendMessage(toolbarHandle, TB_ISBUTTONENABLED, CMD_UNDO, 0));
+  EXPECT_EQ(GetMenuState(menuHandle, CMD_UNDO, MF_BYCOMMAND), MF_ENABLED);
   ResetUndo();  // an emptied record greys them at once
-  EXPECT_FALSE(SendMessage(toolbarHandle, TB_ISBUTTONENABLED, kUndo, 0));
-  EXPECT_EQ(GetMenuState(menuHandle, kUndo, MF_BYCOMMAND), MF_GRAYED);
+  EXPECT_FALSE(SendMessage(toolbarHandle, TB_ISBUTTONENABLED, CMD_UNDO, 0));
+  EXPECT_EQ(GetMenuState(menuHandle, CMD_UNDO, MF_BYCOMMAND), MF_GRAYED);
   Tap(ButtonCentre(4));
   EXPECT_TRUE(Commands().empty());
 }
@@ -291,7 +296,7 @@ TEST_F(CommandBandTest, TheUndoButtonAndItemFollowTheUndoRecord) {
 TEST_F(CommandBandTest, ADisabledButtonIsDrawnInTheGreyLook) {
   Open(640);
   auto colours = [&](bool enabled) {
-    SendMessage(toolbarHandle, TB_ENABLEBUTTON, kUndo, enabled);
+    SendMessage(toolbarHandle, TB_ENABLEBUTTON, CMD_UNDO, enabled);
     headless::RunUntilIdle();
     RECT r{};
     SendMessage(toolbarHandle, TB_GETITEMRECT, 4, reinterpret_cast<LPARAM>(&r));
@@ -331,7 +336,7 @@ TEST_F(CommandBandTest, TheOpenGameMenu) {
   headless::RunUntilIdle();
   Screenshot("cmdband-menu.png");
   Tap({(item.left + item.right) / 2, (item.top + item.bottom) / 2});
-  EXPECT_EQ(Commands(), std::vector<int>{kNextPlayer});
+  EXPECT_EQ(Commands(), std::vector<int>{CMD_NEXT_PLAYER});
 }
 
 }  // namespace
