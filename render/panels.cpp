@@ -10,6 +10,7 @@
 #include "render/draw.h"
 #include "render/layout.h"
 #include "shell/app.h"
+#include "shell/timers.h"
 
 namespace {
 
@@ -119,6 +120,10 @@ void DrawHandBars(HDC dc) {
   DrawBlackBoxBars(dc);
   SelectObject(dc, oldPen);
   SelectObject(dc, oldBrush);
+}
+
+void DrawClocks(HDC dc) {
+  DrawClockTimes(dc, whiteClock, blackClock);
 }
 
 void DrawClockTimes(HDC dc, int32_t whiteSeconds, int32_t blackSeconds) {
