@@ -69,8 +69,6 @@ LRESULT TipProc(HWND, UINT, WPARAM, LPARAM);
 
 // A command bar for a band: control id `id`, commands to `notify`.
 HWND CreateCommandBar(HWND bands, UINT id, HWND notify);
-// The width a command bar needs for everything on it.
-int CommandBarIdealWidth(HWND bar);
 
 // The menu bar's title under a screen point, or −1; its rectangle in screen coordinates.
 int BarTitleAt(HWND bar, POINT screen);

@@ -69,12 +69,12 @@ RECT BandRect(int index) {
 // The main window of a screen `width` pixels wide, with its command band built.
 class CommandBandTest : public ::testing::Test {
  protected:
-  void Open(int width) {
+  void Open(int width, LPCWSTR language = u"TesselLangComp.dll") {
     headless::Start(width, 240);
     Messages().clear();
     Commands().clear();
     programModule = GetModuleHandle(nullptr);
-    langModule = LoadLibrary(u"TesselLangComp.dll");
+    langModule = LoadLibrary(language);
     ASSERT_NE(langModule, nullptr);
     WNDCLASS wc{};
     wc.lpfnWndProc = MainProc;
@@ -90,7 +90,19 @@ class CommandBandTest : public ::testing::Test {
     headless::RunUntilIdle();
     ASSERT_NE(commandBands, nullptr);
     ASSERT_NE(toolbarHandle, nullptr);
-    ASSERT_NE(menuHandle, nullptr);
+  }
+
+  std::u16string TipOf(int index) {
+    POINT at = ButtonCentre(index);
+    headless::Press(at.x, at.y);
+    headless::Advance(TOOLTIP_DELAY_MS);
+    HWND tip = FindWindow(u"CommandBarTip", nullptr);
+    WCHAR text[64] = {};
+    if (tip != nullptr) GetWindowText(tip, text, 64);
+    headless::Move(400, 200);  // slide off: no command
+    headless::Release(400, 200);
+    headless::RunUntilIdle();
+    return text;
   }
 
   void TearDown() override {
@@ -251,20 +263,29 @@ TEST_F(CommandBandTest, EachButtonShowsTheTooltipOfItsString) {
                {9, u"Info über..."}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.index);
-    POINT at = ButtonCentre(c.index);
-    headless::Press(at.x, at.y);
-    headless::Advance(TOOLTIP_DELAY_MS);
-    HWND tip = FindWindow(u"CommandBarTip", nullptr);
-    ASSERT_NE(tip, nullptr);
-    WCHAR text[64] = {};
-    GetWindowText(tip, text, 64);
-    EXPECT_EQ(std::u16string(text), c.text);
-    if (c.index == 2) Screenshot("cmdband-tooltip.png");
-    headless::Move(400, 200);  // slide off: no command
-    headless::Release(400, 200);
-    headless::RunUntilIdle();
+    EXPECT_EQ(TipOf(c.index), c.text);
   }
   EXPECT_TRUE(Commands().empty());
+  POINT at = ButtonCentre(2);
+  headless::Press(at.x, at.y);
+  headless::Advance(TOOLTIP_DELAY_MS);
+  Screenshot("cmdband-tooltip.png");
+}
+
+// Another language component brings its own texts; one longer than a tooltip may be is
+// cut rather than copied past the end of its buffer. Without menus, the menu band stays
+// empty and the rest works.
+TEST_F(CommandBandTest, TooltipsComeFromTheLanguageComponentInUse) {
+  Open(640, u"CmdBandTestTips.dll");
+  EXPECT_EQ(menuHandle, nullptr);
+  EXPECT_EQ(std::u16string(toolTips[0]), u"A new game, told at far greater length than");
+  EXPECT_EQ(TipOf(0), u"A new game, told at far greater length than");
+  EXPECT_EQ(TipOf(2), u"Next");
+  EXPECT_EQ(TipOf(9), u"About");
+  UpdateUndoButton();
+  EXPECT_FALSE(SendMessage(toolbarHandle, TB_ISBUTTONENABLED, CMD_UNDO, 0));
+  FreeToolTips();
+  for (LPWSTR tip : toolTips) EXPECT_EQ(tip, nullptr);
 }
 
 TEST_F(CommandBandTest, TheSoundButtonFollowsTheSetting) {
