@@ -22,14 +22,14 @@ extern HBRUSH blackBrush;      // stock
 extern HBRUSH lightGreyBrush;  // stock; the window background
 extern HBRUSH darkGreyBrush;   // stock
 
-// Off-screen images; a sprite is a lifted piece, pieceSize + 2 square.
-extern OffscreenImage whitePiece;
-extern OffscreenImage blackPiece;
-extern OffscreenImage whiteSprite;
-extern OffscreenImage blackSprite;
-extern OffscreenImage workImage;   // scratch copy of the screen under the sprite
-extern OffscreenImage savedImage;  // clean background under the sprite
-extern HBITMAP spriteMask;         // monochrome: black disc of a lifted piece on white
+// Off-screen images: board pieces pieceSize square, the rest pieceSize + 2.
+extern OffscreenImage whitePiece;   // white piece on light grey
+extern OffscreenImage blackPiece;   // black piece on light grey
+extern OffscreenImage whiteSprite;  // white lifted piece on light grey
+extern OffscreenImage blackSprite;  // black lifted piece on light grey
+extern OffscreenImage workImage;    // scratch copy of the screen under the sprite
+extern OffscreenImage savedImage;   // clean background under the sprite
+extern HBITMAP spriteMask;          // monochrome: black disc of a lifted piece on white
 
 // PaintPieceImage kinds.
 constexpr int PIECE_WHITE = 0;
