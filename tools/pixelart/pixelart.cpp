@@ -16,7 +16,6 @@
 //   canvas <w> <h> <c> [colours 4]  a picture filled with colour c and drawn by commands,
 //     fill <x> <y> <w> <h> <c>       up to "end"; colours are palette characters and
 //     line <x0> <y0> <x1> <y1> <c>   coordinates are pixels from the top-left corner
-//     disc <x> <y> <d> <fill> <edge>   a circle of diameter d in the square at x, y
 //     groove <x0> <y0> <x1> <y1> <shadow> <light>   an engraved straight line: shadow one
 //                                    pixel above or left of it, light one below or right
 //     engrave <x> <y> <w> <h> <shadow> <light>   the four engraved sides of a rectangle
@@ -202,23 +201,6 @@ void Line(Picture& pic, int x0, int y0, int x1, int y1, int colour) {
   }
 }
 
-// A disc in the d × d square at (x, y): pixels whose centres lie within the circle; the
-// edge colour goes on disc pixels that touch an outside pixel.
-void Disc(Picture& pic, int x, int y, int d, int fill, int edge) {
-  double r = d / 2.0;
-  auto inside = [&](int px, int py) {
-    double cx = px + 0.5 - r, cy = py + 0.5 - r;
-    return px >= 0 && py >= 0 && px < d && py < d && cx * cx + cy * cy <= r * r + 0.25;
-  };
-  for (int py = 0; py < d; ++py)
-    for (int px = 0; px < d; ++px) {
-      if (!inside(px, py)) continue;
-      bool rim =
-          !inside(px - 1, py) || !inside(px + 1, py) || !inside(px, py - 1) || !inside(px, py + 1);
-      Plot(pic, x + px, y + py, rim ? edge : fill);
-    }
-}
-
 // An engraved straight line: the shadow one pixel above (left of) it, the light one below
 // (right of) it; the line itself keeps the background.
 bool Groove(Source& src, Picture& pic, const int* p, int shadow, int light) {
@@ -266,7 +248,7 @@ bool Stamp(Source& src, const Art& art, Picture& pic, const std::vector<std::str
 // One drawing command of a canvas, already split into words.
 bool Draw(Source& src, const Art& art, Picture& pic, const std::vector<std::string>& w) {
   const std::string& op = w[0];
-  int p[5], c[2];
+  int p[4], c[2];
   if (op == "stamp" || op == "silhouette") return Stamp(src, art, pic, w);
   if (op == "fill" || op == "line") {
     if (w.size() != 6) return Fail(src, "expected " + op + " with four numbers and a colour");
@@ -277,14 +259,6 @@ bool Draw(Source& src, const Art& art, Picture& pic, const std::vector<std::stri
       for (int y = p[1]; y < p[1] + p[3]; ++y)
         for (int x = p[0]; x < p[0] + p[2]; ++x) Plot(pic, x, y, c[0]);
     }
-    return true;
-  }
-  if (op == "disc") {
-    if (w.size() != 6) return Fail(src, "expected disc <x> <y> <d> <fill> <edge>");
-    if (!Ints(src, w, 1, 3, p) || !ColourOf(src, art, w[4], c[0]) ||
-        !ColourOf(src, art, w[5], c[1]))
-      return false;
-    Disc(pic, p[0], p[1], p[2], c[0], c[1]);
     return true;
   }
   if (op == "groove" || op == "engrave") {
