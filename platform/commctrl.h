@@ -228,3 +228,6 @@ inline BOOL CommandBar_AddToolTips(HWND bar, UINT count, LPWSTR* strings) {
 
 // Timing of tooltips.
 constexpr UINT TOOLTIP_DELAY_MS = 500;  // a stylus or pointer resting on a button this long
+// A hovering pointer's tip goes after this long (a stylus's stays until it is lifted); it
+// comes back when the pointer moves to another button.
+constexpr UINT TOOLTIP_SHOW_MS = 5000;

@@ -142,6 +142,7 @@ void ShowTipNow(HWND hwnd, Bar& bar, int index) {
   at.y = window.bottom + 2;
   bar.tipFor = index;
   bar.tip = ShowTip(bar.notify, TipText(bar, index), at);
+  if (bar.tip != nullptr && bar.pressed < 0) SetTimer(hwnd, kTipTimer, TOOLTIP_SHOW_MS, nullptr);
 }
 
 void DropHover(HWND hwnd, Bar& bar) {
@@ -316,6 +317,10 @@ void OnRelease(HWND hwnd, Bar& bar, POINT pt) {
 
 void OnTimer(HWND hwnd, Bar& bar) {
   KillTimer(hwnd, kTipTimer);
+  if (bar.tip != nullptr) {  // a hover tip has been shown long enough
+    CancelTip(hwnd, bar);
+    return;
+  }
   int index = bar.tipFor;
   if (index < 0) return;
   if ((index == bar.pressed && bar.pressedInside) || index == bar.hot) ShowTipNow(hwnd, bar, index);

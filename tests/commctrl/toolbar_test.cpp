@@ -210,6 +210,29 @@ TEST_F(ToolbarTest, APointerHoveringOverAButtonShowsItsTooltip) {
   EXPECT_TRUE(Commands().empty());
 }
 
+TEST_F(ToolbarTest, AHoverTipGoesAfterAWhileAndAStylusTipStays) {
+  POINT at = ItemCentre(bar, 0);
+  headless::Move(at.x, at.y);
+  headless::Advance(TOOLTIP_DELAY_MS);
+  ASSERT_NE(OpenTip(), nullptr);
+  headless::Advance(TOOLTIP_SHOW_MS);
+  EXPECT_EQ(OpenTip(), nullptr);
+  headless::Move(at.x + 1, at.y);  // still the same button: no new tip
+  headless::Advance(TOOLTIP_DELAY_MS);
+  EXPECT_EQ(OpenTip(), nullptr);
+  at = ItemCentre(bar, 2);
+  headless::Move(at.x, at.y);
+  headless::Advance(TOOLTIP_DELAY_MS);
+  EXPECT_NE(OpenTip(), nullptr);
+
+  headless::Press(at.x, at.y);
+  headless::Advance(TOOLTIP_DELAY_MS + 2 * TOOLTIP_SHOW_MS);
+  EXPECT_NE(OpenTip(), nullptr);
+  headless::Release(at.x, at.y);
+  headless::RunUntilIdle();
+  EXPECT_EQ(OpenTip(), nullptr);
+}
+
 TEST_F(ToolbarTest, DeletingAButtonMovesTheOthers) {
   RECT before{};
   SendMessage(bar, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&before));
