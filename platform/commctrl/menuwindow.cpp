@@ -282,6 +282,9 @@ LRESULT MenuWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != hwnd) Close(hwnd);
       return 0;
+    case WM_KILLFOCUS:  // the keys went elsewhere: another window or program comes first
+      Close(hwnd);
+      return 0;
     case WM_DISPLAYCHANGE:  // the bar below it moves: the menu would float in the wrong place
       Close(hwnd);
       return 0;

@@ -159,6 +159,18 @@ TEST_F(MenuBarTest, AScreenResizeClosesTheMenu) {
   EXPECT_NE(OpenMenu(), nullptr);
 }
 
+TEST_F(MenuBarTest, LosingTheFocusClosesTheMenu) {
+  Tap(Title(0));
+  ASSERT_NE(OpenMenu(), nullptr);
+  headless::FocusOut();
+  headless::RunUntilIdle();
+  EXPECT_EQ(OpenMenu(), nullptr);
+  headless::FocusIn();
+  headless::RunUntilIdle();
+  Tap(Title(0));
+  EXPECT_NE(OpenMenu(), nullptr);
+}
+
 TEST_F(MenuBarTest, ANewMenuBarReplacesTheOld) {
   ASSERT_TRUE(CommandBar_InsertMenubar(bar, GetModuleHandle(nullptr), 901, 0));
   EXPECT_EQ(GetMenuItemCount(menu), -1);  // the old menu went with its bar
