@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <ostream>
 #include <string>
 
 #include "game/rules.h"
@@ -21,6 +22,11 @@ struct EvaluateCase {
   int32_t expected;
   std::vector<GridPoint> rowMarks;  // CELL_IN_ROW set by hand, without a closed row
 };
+
+// Failures name the case rather than dump its bytes.
+void PrintTo(const EvaluateCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 constexpr uint32_t WHITE_MOVING = WHITE_SLIDING;
 constexpr uint32_t BLACK_MOVING = BLACK_SLIDING;

@@ -33,10 +33,14 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
   }
 }
 
+// The text in quotes, cut short when long.
 std::string Shown(std::string_view text) {
   constexpr size_t MAX_SHOWN = 20;
-  if (text.size() <= MAX_SHOWN) return "'" + std::string(text) + "'";
-  return "'" + std::string(text.substr(0, MAX_SHOWN)) + "...'";
+  std::string shown(1, '\'');
+  shown.append(text.substr(0, MAX_SHOWN));
+  if (text.size() > MAX_SHOWN) shown.append("...");
+  shown.push_back('\'');
+  return shown;
 }
 
 bool ValidCell(int a, int b, uint64_t value) {
