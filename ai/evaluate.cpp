@@ -95,6 +95,7 @@ bool IsPiece(int32_t cell) {
 
 // MakesCrossingTwo for a point: its row's two other points are one piece of bit and one gap.
 bool CrossingTwoAt(const int32_t* cells, int8_t point, int32_t bit) {
+  if (point == NONE || tables.rowOthers[point][0] == NONE) return false;
   const int32_t first = cells[tables.rowOthers[point][0]];
   const int32_t second = cells[tables.rowOthers[point][1]];
   const bool pieceSeen = (IsPiece(first) && (first & CELL_WHITE) == bit) ||
@@ -112,6 +113,7 @@ struct GapCheck {
 // when one of its pieces is next to the gap on the crossing line.
 GapCheck CheckGap(const int32_t* cells, int8_t gap, bool isColumn, const Side& side) {
   GapCheck check{false, false};
+  if (gap == NONE) return check;
   if (side.inHand != 0 || side.lost == JUMP_LOST) {
     check.canClose = true;
     return check;
@@ -180,8 +182,8 @@ constexpr TallyTable tallies = MakeTallyTable();
 // ScoreLine on a tally whose empty points are given as cell indices.
 LineResult ScoreTally(const int32_t* cells, const int8_t* empties, int own, int opp, int empty,
                       bool isColumn, const Sides& sides) {
-  bool moverCanClose = false;
-  bool opponentCanClose = false;
+  bool moverCloses = false;
+  bool opponentCloses = false;
   int32_t s = 0;
   if (own == 3) s = OWN_ROW_SCORE;
   if (opp == 3) s += OPPONENT_ROW_SCORE;
@@ -198,18 +200,18 @@ LineResult ScoreTally(const int32_t* cells, const int8_t* empties, int own, int 
 
   if (own == 2 && empty == 1) {
     // The mover's open two counts the same whether or not its closing piece is in a row.
-    moverCanClose = CheckGap(cells, empties[0], isColumn, sides.mover).canClose;
-    if (moverCanClose) s += OWN_TWO_SCORE;
+    moverCloses = CheckGap(cells, empties[0], isColumn, sides.mover).canClose;
+    if (moverCloses) s += OWN_TWO_SCORE;
   }
   if (opp == 2 && empty == 1) {
     const GapCheck check = CheckGap(cells, empties[0], isColumn, sides.opponent);
-    opponentCanClose = check.canClose;
+    opponentCloses = check.canClose;
     if (check.byPieceInRow)
       s += OPPONENT_MILL_SCORE;
-    else if (opponentCanClose)
+    else if (opponentCloses)
       s += OPPONENT_TWO_SCORE;
   }
-  return {s, moverCanClose, opponentCanClose};
+  return {s, moverCloses, opponentCloses};
 }
 
 // Walks from (a, b) in one direction along its row while fewer than two points were seen.
@@ -242,10 +244,11 @@ bool MakesCrossingTwo(const Board& board, int32_t a, int32_t b, int32_t colourBi
 
 int32_t ScoreLine(const Board& board, const GridPoint* emptyPoints, int own, int opp, int empty,
                   bool isColumn) {
+  // The empty points of a line are points; anything else counts for nothing.
   int8_t empties[3] = {NONE, NONE, NONE};
   for (int i = 0; i < empty && i < 3; ++i) {
     assert(IsPoint(emptyPoints[i].a, emptyPoints[i].b));
-    empties[i] = Index(emptyPoints[i]);
+    if (IsPoint(emptyPoints[i].a, emptyPoints[i].b)) empties[i] = Index(emptyPoints[i]);
   }
   const LineResult result =
       ScoreTally(&board.cell[0][0], empties, own, opp, empty, isColumn, LiveSides());

@@ -12,6 +12,7 @@ bool OnGrid(GridPoint p) {
 }
 
 constexpr int32_t PIECE_BITS = CELL_POINT | CELL_OCCUPIED;
+constexpr int32_t GRID_MAX = BOARD_SIZE - 1;  // above this a second coordinate means the hand
 
 bool HasPiece(int32_t cell) {
   return (cell & CELL_POINT) && (cell & CELL_OCCUPIED);
@@ -45,16 +46,17 @@ constexpr LineCells lineCellTable = MakeLineCells();
 constexpr const auto& lineCells = lineCellTable.index;
 
 // The sliding distance between source and target along a shared line, counted in steps
-// between points; 1 means neighbours. Points not on one line give 0.
-int32_t SlideDistance(GridPoint source, GridPoint target) {
-  int32_t d = 0;
+// between points; 1 means neighbours. Points not on one line give 0. Wide arithmetic keeps
+// any source coordinate from overflowing.
+int64_t SlideDistance(GridPoint source, GridPoint target) {
+  int64_t d = 0;
   if (source.a == target.a) {
-    d = std::abs(source.b - target.b);
-    int32_t offset = std::abs(target.a - CENTRE);
+    d = std::llabs(int64_t{source.b} - target.b);
+    int64_t offset = std::llabs(int64_t{target.a} - CENTRE);
     if (offset >= 2) d = d - offset + 1;
   } else if (source.b == target.b) {
-    d = std::abs(source.a - target.a);
-    int32_t offset = std::abs(target.b - CENTRE);
+    d = std::llabs(int64_t{source.a} - target.a);
+    int64_t offset = std::llabs(int64_t{target.b} - CENTRE);
     if (offset >= 2) d = d - offset + 1;
   }
   return d;
@@ -99,18 +101,19 @@ bool MayPickUp(GridPoint point) {
 
 bool MayDrop(GridPoint source, GridPoint target) {
   uint32_t f = GameFlags;
-  if (target.b <= 6) {
-    if (target.a < 0 || target.a > 6) return false;
+  if (target.b <= GRID_MAX) {
+    if (target.a < 0 || target.a > GRID_MAX) return false;
     int32_t cell = CellAt(target.a, target.b);
     if (!(cell & CELL_POINT) || (cell & CELL_OCCUPIED)) return false;
   }
-  if (source.b > 6 && !(f & GF_PLACING)) return false;
-  if (target.b > 6 && !(f & GF_REMOVING)) return false;
+  if (source.b > GRID_MAX && !(f & GF_PLACING)) return false;
+  if (target.b > GRID_MAX && !(f & GF_REMOVING)) return false;
 
   bool legal = false;
-  if ((f & GF_PLACING) && source.b == HAND && target.b <= 6) legal = true;
-  if ((f & GF_JUMPING) && !(f & GF_REMOVING) && source.b <= 6 && target.b <= 6) legal = true;
-  if ((f & GF_REMOVING) && source.b <= 6 && target.b == HAND) legal = true;
+  if ((f & GF_PLACING) && source.b == HAND && target.b <= GRID_MAX) legal = true;
+  if ((f & GF_JUMPING) && !(f & GF_REMOVING) && source.b <= GRID_MAX && target.b <= GRID_MAX)
+    legal = true;
+  if ((f & GF_REMOVING) && source.b <= GRID_MAX && target.b == HAND) legal = true;
   if (f & (GF_PLACING | GF_JUMPING | GF_REMOVING)) return legal;
 
   return SlideDistance(source, target) == 1;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstring>
 #include <vector>
 
@@ -91,6 +92,9 @@ TEST_F(RulesTest, MayDropFollowsThePhase) {
       {"sliding: onto itself", WHITE_SLIDING, {0, 0}, {0, 0}, false},
       {"sliding: to the hand", WHITE_SLIDING, {0, 0}, hand, false},
       {"sliding: from the hand", WHITE_SLIDING, hand, {0, 3}, false},
+      {"sliding: from far above", WHITE_SLIDING, {0, INT32_MIN}, {0, 3}, false},
+      {"sliding: from far left", WHITE_SLIDING, {INT32_MIN, 3}, {INT32_MAX, 3}, false},
+      {"sliding: from far right", WHITE_SLIDING, {INT32_MAX, 3}, {0, 3}, false},
       {"jumping: anywhere empty", WHITE_JUMPING, {0, 0}, {4, 4}, true},
       {"jumping: next door", WHITE_JUMPING, {0, 0}, {0, 3}, true},
       {"jumping: occupied point", WHITE_JUMPING, {0, 0}, {6, 6}, false},
