@@ -75,10 +75,12 @@ void BM_ComputerMove(benchmark::State& state, const Setup& setup) {
   }
 }
 
+// Whole games from seed 1 on; items per second is games per second.
 void BM_SelfPlayGame(benchmark::State& state) {
   SeedRandom(1);
   int plies = 0;
   for (auto _ : state) plies += PlaySelfGame(1000).plies;
+  state.SetItemsProcessed(state.iterations());
   state.counters["plies/game"] = benchmark::Counter(plies, benchmark::Counter::kAvgIterations);
 }
 
