@@ -19,11 +19,11 @@ constexpr UINT STRING_UPPER_TEXT = 2;
 constexpr UINT STRING_LOWER_TEXT = 3;
 constexpr UINT_PTR SPLASH_TIMER = 1;
 
-HWND splashWindow = nullptr;     // the splash, null when there is none
-HWND splashOwner = nullptr;      // the window disabled while the splash is up
-UINT_PTR splashTimerArmed = 0;   // the result of arming the splash's timer
-UINT splashDuration = 0;         // ms
-HFONT splashFont = nullptr;      // the upper text's font
+HWND splashWindow = nullptr;    // the splash, null when there is none
+HWND splashOwner = nullptr;     // the window disabled while the splash is up
+UINT_PTR splashTimerArmed = 0;  // the result of arming the splash's timer
+UINT splashDuration = 0;        // ms
+HFONT splashFont = nullptr;     // the upper text's font
 
 void OnInitDialog(HWND dialog) {
   splashFont = CreateUiFont(9, true, true);
@@ -39,6 +39,13 @@ void EndSplash(HWND dialog) {
   DeleteObject(splashFont);
   splashFont = nullptr;
   CloseSplash();
+}
+
+// The splash goes with its owner when the program ends before the splash's time is up.
+void OnDestroy() {
+  DeleteObject(splashFont);
+  splashFont = nullptr;
+  splashWindow = nullptr;
 }
 
 }  // namespace
@@ -62,6 +69,9 @@ BOOL SplashProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     case WM_LBUTTONDOWN:
       EndSplash(dialog);
       return TRUE;
+    case WM_DESTROY:
+      OnDestroy();
+      return FALSE;
     default:
       return FALSE;
   }

@@ -29,6 +29,8 @@ constexpr WCHAR CHAR_NEXT_PLAYER = 110;  // lower-case n; upper-case N does noth
 constexpr WCHAR CHAR_ENTER = 13;
 constexpr LPCWSTR LANGUAGE_COMPONENT = u"TesselLangComp.dll";
 
+HICON smallIcon = nullptr;  // the window's small icon, destroyed with the window
+
 // Asks whether the running game may be abandoned; true for Yes.
 bool ConfirmAbort(HWND window) {
   return MessageBox(window, GetLangString(STRING_REALLY_ABORT), appName,
@@ -62,6 +64,8 @@ void OnClose(HWND window) {
 
 void OnDestroy() {
   FreeToolTips();
+  DestroyIcon(smallIcon);
+  smallIcon = nullptr;
   PostQuitMessage(0);
 }
 
@@ -85,7 +89,9 @@ void OnChar(HWND window, WPARAM character) {
     PostMessage(window, WM_COMMAND, CMD_NEXT_PLAYER, 0);
 }
 
-void CmdExit(HWND window) { SendMessage(window, WM_CLOSE, 0, 0); }
+void CmdExit(HWND window) {
+  SendMessage(window, WM_CLOSE, 0, 0);
+}
 
 void CmdStop(HWND window) {
   if (HasGameFlags(GF_RUNNING) && !ConfirmAbort(window)) return;
@@ -177,9 +183,9 @@ int StartProgram(HINSTANCE instance, int showCommand) {
   HWND window = CreateWindow(appName, appName, WS_VISIBLE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT,
                              nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 0;
-  HGDIOBJ icon = LoadImage(programModule, MAKEINTRESOURCE(SMALL_ICON), IMAGE_ICON, 16, 16,
-                           LR_DEFAULTCOLOR);
-  SendMessage(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  smallIcon = static_cast<HICON>(
+      LoadImage(programModule, MAKEINTRESOURCE(SMALL_ICON), IMAGE_ICON, 16, 16, LR_DEFAULTCOLOR));
+  SendMessage(window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(smallIcon));
   ShowWindow(window, showCommand);
   UpdateWindow(window);
   return 1;

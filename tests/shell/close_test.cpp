@@ -1,0 +1,133 @@
+// The close rule: a running game in landscape asks first, and No keeps everything as it
+// was; portrait and a program without a game close at once. The exit command and the
+// host's close button go the same way.
+#include <string>
+
+#include "game/board.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "platform/window.h"
+#include "render/draw.h"
+#include "shell/app.h"
+#include "shell/commands.h"
+#include "shell/timers.h"
+#include "tests/shell/program.h"
+
+namespace {
+
+constexpr char16_t REALLY_ABORT[] = u"Möchten sie das aktuelle Spiel wirklich abbrechen?";
+
+// A game in progress: white to move with one piece placed, the clock running.
+void StartAGame() {
+  SetGameFlags(GF_RUNNING | GF_WHITE_TO_MOVE | GF_PLACING);
+  gameBoard.cell[0][0] = WHITE_PIECE;
+  playerInfo[WHITE].inHand = 8;
+  whiteClock = 7;
+  blackClock = 3;
+  clockArmed = SetTimer(mainWindow, TIMER_CLOCK, CLOCK_INTERVAL, TmrProc);
+}
+
+void ExpectTheQuestion(const headless::MessageBoxRecord& box) {
+  EXPECT_EQ(box.owner, mainWindow);
+  EXPECT_EQ(box.text, REALLY_ABORT);
+  EXPECT_EQ(box.caption, u"The Tessel");
+  EXPECT_EQ(box.type, MB_YESNO | MB_ICONQUESTION);
+}
+
+// How the close is asked for.
+enum class Request { HostButton, ExitCommand, Message };
+
+void AskToClose(Request request) {
+  switch (request) {
+    case Request::HostButton:
+      headless::CloseRequest();
+      break;
+    case Request::ExitCommand:
+      PostMessage(mainWindow, WM_COMMAND, CMD_EXIT, 0);
+      break;
+    case Request::Message:
+      PostMessage(mainWindow, WM_CLOSE, 0, 0);
+      break;
+  }
+  headless::RunUntilIdle();
+}
+
+struct CloseCase {
+  const char* name;
+  int width, height;
+  bool game;
+  int answer;  // the answer to the question, 0 when none is expected
+  bool closes;
+};
+
+class CloseRuleTest : public ProgramTest, public testing::WithParamInterface<CloseCase> {};
+
+TEST_P(CloseRuleTest, AsksOnlyInLandscapeDuringAGameAndNoKeepsEverything) {
+  const CloseCase c = GetParam();
+  for (Request request : {Request::HostButton, Request::ExitCommand, Request::Message}) {
+    SCOPED_TRACE(static_cast<int>(request));
+    Screen(c.width, c.height);
+    bool closedInStep = false;
+    Step([&] {
+      PassSplash();
+      if (c.game) StartAGame();
+      if (c.answer != 0) headless::QueueAnswer(c.answer);
+      AskToClose(request);
+      closedInStep = !WindowAlive();
+      if (c.answer != 0) {
+        ASSERT_EQ(BoxCount(), 1);
+        ExpectTheQuestion(headless::MessageBoxes()[0]);
+      } else {
+        EXPECT_EQ(BoxCount(), 0);
+      }
+      if (c.closes) return;
+      // No: window, game, board and clocks as they were, and the clock keeps counting.
+      EXPECT_EQ(GetGameFlags(), GF_RUNNING | GF_WHITE_TO_MOVE | GF_PLACING);
+      EXPECT_EQ(gameBoard.cell[0][0], WHITE_PIECE);
+      EXPECT_NE(clockArmed, 0u);
+      headless::Advance(CLOCK_INTERVAL);
+      EXPECT_EQ(whiteClock, 8);
+      EXPECT_EQ(blackClock, 3);
+    });
+    EXPECT_EQ(RunProgram(), 0);
+    EXPECT_EQ(closedInStep, c.closes);
+    if (c.closes) {
+      // The timers were stopped and the drawing tools freed before the window went.
+      EXPECT_EQ(clockArmed, 0u);
+      EXPECT_EQ(whitePen, nullptr);
+      EXPECT_EQ(whiteClock, c.game ? 7 : 0);
+    }
+    TearDown();
+    SetUp();
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CloseRuleTest,
+    testing::Values(CloseCase{"LandscapeGameYes", 480, 240, true, IDYES, true},
+                    CloseCase{"LandscapeGameNo", 480, 240, true, IDNO, false},
+                    CloseCase{"LandscapeNoGame", 480, 240, false, 0, true},
+                    CloseCase{"PortraitGame", 240, 320, true, 0, true},
+                    CloseCase{"PortraitNoGame", 240, 320, false, 0, true},
+                    CloseCase{"SquareCountsAsLandscape", 320, 320, true, IDNO, false}),
+    [](const testing::TestParamInfo<CloseCase>& info) { return std::string(info.param.name); });
+
+using CloseTest = ProgramTest;
+
+TEST_F(CloseTest, AskingTwiceAfterNoStillHonoursTheSecondAnswer) {
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    StartAGame();
+    headless::QueueAnswer(IDNO);
+    AskToClose(Request::HostButton);
+    EXPECT_TRUE(WindowAlive());
+    headless::QueueAnswer(IDYES);
+    AskToClose(Request::HostButton);
+    EXPECT_FALSE(WindowAlive());
+  });
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(BoxCount(), 2);
+}
+
+}  // namespace

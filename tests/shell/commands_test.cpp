@@ -1,0 +1,237 @@
+// The command table and the keys: stop with and without a game, the next-player command
+// from n, Enter and its timer, the sound button, and commands nobody handles.
+#include "shell/commands.h"
+
+#include <string>
+
+#include "game/board.h"
+#include "platform/commctrl.h"
+#include "platform/dialog.h"
+#include "platform/headless.h"
+#include "platform/window.h"
+#include "shell/app.h"
+#include "shell/cmdband.h"
+#include "shell/main.h"
+#include "shell/timers.h"
+#include "store/settings.h"
+#include "tests/shell/program.h"
+
+namespace {
+
+using CommandTest = ProgramTest;
+
+// A game in progress, black to move, with a piece on the board and the clock running.
+void StartAGame() {
+  SetGameFlags(GF_RUNNING | GF_PLACING);
+  gameBoard.cell[3][0] = BLACK_PIECE;
+  playerInfo[BLACK].inHand = 8;
+  whiteClock = 12;
+  blackClock = 34;
+  clockArmed = SetTimer(mainWindow, TIMER_CLOCK, CLOCK_INTERVAL, TmrProc);
+  nextPlayerArmed = SetTimer(mainWindow, TIMER_NEXT_PLAYER, AUTO_NEXT_DELAY, TmrProc);
+}
+
+// The board is empty, both hands full and no game runs: what ResetGame leaves.
+void ExpectReset() {
+  EXPECT_EQ(GetGameFlags(), 0u);
+  EXPECT_EQ(CellAt(3, 0), EMPTY_POINT);
+  EXPECT_EQ(playerInfo[BLACK].inHand, PIECES_PER_SIDE);
+}
+
+TEST_F(CommandTest, StopWithoutAGameResetsAtOnceWithoutAQuestion) {
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    gameBoard.cell[3][0] = BLACK_PIECE;  // a finished game's position
+    whiteClock = 5;
+    blackClock = 6;
+    Command(CMD_STOP);
+    EXPECT_EQ(BoxCount(), 0);
+    ExpectReset();
+    EXPECT_EQ(whiteClock, 5);
+    EXPECT_EQ(blackClock, 6);
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(CommandTest, StopDuringAGameAsksAndNoKeepsTheGame) {
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    StartAGame();
+    headless::QueueAnswer(IDNO);
+    Command(CMD_STOP);
+    ASSERT_EQ(BoxCount(), 1);
+    const headless::MessageBoxRecord& box = headless::MessageBoxes()[0];
+    EXPECT_EQ(box.text, u"Möchten sie das aktuelle Spiel wirklich abbrechen?");
+    EXPECT_EQ(box.caption, u"The Tessel");
+    EXPECT_EQ(box.type, MB_YESNO | MB_ICONQUESTION);
+    EXPECT_EQ(GetGameFlags(), GF_RUNNING | GF_PLACING);
+    EXPECT_EQ(CellAt(3, 0), BLACK_PIECE);
+    EXPECT_NE(clockArmed, 0u);
+    EXPECT_NE(nextPlayerArmed, 0u);
+    headless::Advance(CLOCK_INTERVAL);
+    EXPECT_EQ(blackClock, 35);
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(CommandTest, StopDuringAGameAnsweredYesStopsTheTimersAndKeepsTheClocks) {
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    StartAGame();
+    Watch();
+    headless::QueueAnswer(IDYES);
+    Command(CMD_STOP);
+    EXPECT_EQ(BoxCount(), 1);
+    ExpectReset();
+    EXPECT_EQ(clockArmed, 0u);
+    EXPECT_EQ(nextPlayerArmed, 0u);
+    headless::Advance(10 * CLOCK_INTERVAL);
+    EXPECT_EQ(whiteClock, 12);
+    EXPECT_EQ(blackClock, 34);
+    // The automatic change of player never comes.
+    EXPECT_EQ(commands, std::vector<WORD>{CMD_STOP});
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+struct KeyCase {
+  const char* name;
+  char16_t character;
+  bool typedAsKey;  // through a key press and TranslateMessage, else as text input
+  bool nextPlayer;
+};
+
+class NextPlayerKeyTest : public ProgramTest, public testing::WithParamInterface<KeyCase> {};
+
+TEST_P(NextPlayerKeyTest, OnlyLowerCaseNAndEnterAskForTheNextPlayer) {
+  const KeyCase c = GetParam();
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    ArmOneShotTimer(TIMER_NEXT_PLAYER, AUTO_NEXT_DELAY);
+    ASSERT_NE(nextPlayerArmed, 0u);
+    Watch();
+    if (c.typedAsKey)
+      headless::Key(c.character == u'\r' ? VK_RETURN : static_cast<UINT>(u'N'));
+    else
+      headless::Char(c.character);
+    headless::RunUntilIdle();
+    if (c.nextPlayer) {
+      // The command kills the pending automatic change: it never fires.
+      EXPECT_EQ(commands, std::vector<WORD>{CMD_NEXT_PLAYER});
+      EXPECT_EQ(nextPlayerArmed, 0u);
+      EXPECT_FALSE(KillTimer(mainWindow, TIMER_NEXT_PLAYER));
+      headless::Advance(AUTO_NEXT_DELAY);
+      EXPECT_EQ(commands, std::vector<WORD>{CMD_NEXT_PLAYER});
+    } else {
+      EXPECT_TRUE(commands.empty());
+      EXPECT_NE(nextPlayerArmed, 0u);
+      headless::Advance(AUTO_NEXT_DELAY);
+      EXPECT_EQ(commands, std::vector<WORD>{CMD_NEXT_PLAYER});  // the timer's own
+      EXPECT_EQ(nextPlayerArmed, 0u);
+    }
+  });
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(BoxCount(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, NextPlayerKeyTest,
+    testing::Values(KeyCase{"KeyN", u'n', true, true}, KeyCase{"KeyEnter", u'\r', true, true},
+                    KeyCase{"TypedN", u'n', false, true}, KeyCase{"UpperCaseN", u'N', false, false},
+                    KeyCase{"OtherLetter", u'm', false, false},
+                    KeyCase{"Space", u' ', false, false}),
+    [](const testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CommandTest, NextPlayerClearsTheTimersFlagEvenWhenItsKillFails) {
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    nextPlayerArmed = TIMER_NEXT_PLAYER;  // armed as far as the flag knows, gone in fact
+    Command(CMD_NEXT_PLAYER);
+    EXPECT_EQ(nextPlayerArmed, 0u);
+    EXPECT_EQ(BoxCount(), 0);
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(CommandTest, TheSoundButtonTurnsTheSoundOffAndOnAndShowsIt) {
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    EXPECT_TRUE(SoundButtonChecked());
+    Command(CMD_SOUND);
+    EXPECT_EQ(SoundOn, 0);
+    EXPECT_FALSE(SoundButtonChecked());
+    Command(CMD_SOUND);
+    EXPECT_EQ(SoundOn, 1);
+    EXPECT_TRUE(SoundButtonChecked());
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(CommandTest, TheSoundButtonStartsReleasedWhenTheSoundIsOff) {
+  SoundOn = 0;
+  Screen(480, 240);
+  Step([&] {
+    EXPECT_FALSE(SoundButtonChecked());
+    Command(CMD_SOUND);
+    EXPECT_EQ(SoundOn, 1);
+    EXPECT_TRUE(SoundButtonChecked());
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(CommandTest, TheSoundButtonItselfTogglesTheSound) {
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    RECT r;
+    WPARAM index = static_cast<WPARAM>(SendMessage(toolbarHandle, TB_COMMANDTOINDEX, CMD_SOUND, 0));
+    ASSERT_TRUE(SendMessage(toolbarHandle, TB_GETITEMRECT, index, reinterpret_cast<LPARAM>(&r)));
+    POINT p{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    ClientToScreen(toolbarHandle, &p);
+    headless::Tap(p.x, p.y);
+    headless::RunUntilIdle();
+    EXPECT_EQ(SoundOn, 0);
+    EXPECT_FALSE(SoundButtonChecked());
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(CommandTest, UnknownCommandsAndTheLowMemoryNoticeChangeNothing) {
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    StartAGame();
+    for (WORD id : {WORD{0}, WORD{1}, WORD{2}, WORD{40008}, WORD{40011}, WORD{1997}, WORD{65535}})
+      Command(id);
+    EXPECT_EQ(SendMessage(mainWindow, WM_HIBERNATE, 0, 0), 0);
+    NMHDR other{nullptr, 1, -830};
+    EXPECT_EQ(SendMessage(mainWindow, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&other)), 0);
+    EXPECT_EQ(BoxCount(), 0);
+    EXPECT_EQ(GetGameFlags(), GF_RUNNING | GF_PLACING);
+    EXPECT_EQ(CellAt(3, 0), BLACK_PIECE);
+    EXPECT_EQ(SoundOn, 1);
+    EXPECT_TRUE(WindowAlive());
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST(StylusPoint, ReadsBothHalvesAsUnsignedNumbers) {
+  struct Case {
+    LPARAM lParam;
+    LONG x, y;
+  };
+  for (Case c : {Case{MAKELPARAM(10, 20), 10, 20}, Case{MAKELPARAM(0xFFFF, 0x8000), 65535, 32768},
+                 Case{0, 0, 0}}) {
+    POINT p = GetStylusPoint(c.lParam);
+    EXPECT_EQ(p.x, c.x);
+    EXPECT_EQ(p.y, c.y);
+  }
+}
+
+}  // namespace
