@@ -154,10 +154,10 @@ void BlendGlyph(const Target& t, const RECT& clip, const Glyph& g, int64_t x, in
   int64_t x0 = std::max<int64_t>(x, clip.left), x1 = std::min<int64_t>(x + g.width, clip.right);
   int64_t y0 = std::max<int64_t>(y, clip.top), y1 = std::min<int64_t>(y + g.height, clip.bottom);
   for (int64_t py = y0; py < y1; ++py) {
-    const uint8_t* cov = g.coverage.data() + (py - y) * g.width - x;
+    const uint8_t* cov = g.coverage.data() + (py - y) * g.width;
     uint32_t* d = t.Row(static_cast<int>(py));
     for (int64_t px = x0; px < x1; ++px) {
-      uint32_t a = cov[px];
+      uint32_t a = cov[px - x];
       if (a == 0) continue;
       if (a == 255 || t.mono) {
         if (a >= 128) d[px] = color;
