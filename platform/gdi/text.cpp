@@ -25,6 +25,10 @@ struct Line {
 std::vector<Item> items;  // kept between calls, so short texts do not allocate
 std::vector<Line> lines;
 
+LONG Saturate(int64_t v) {
+  return static_cast<LONG>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 size_t Length(LPCWSTR text, int count) {
   if (text == nullptr) return 0;
   if (count >= 0) return static_cast<size_t>(count);
@@ -280,13 +284,13 @@ int DrawText(HDC hdc, LPCWSTR text, int count, RECT* rect, UINT format) {
   int lineHeight = font->metrics.height;
   gdi::Decode(text, gdi::Length(text, count), (format & DT_NOPREFIX) == 0,
               (format & DT_SINGLELINE) ? gdi::Breaks::Drop : gdi::Breaks::Split);
-  gdi::BreakLines(font, format, rect->right - rect->left);
+  gdi::BreakLines(font, format, gdi::Saturate(int64_t{rect->right} - rect->left));
   int total = static_cast<int>(gdi::lines.size()) * lineHeight;
   if (format & DT_CALCRECT) {
     int widest = 0;
     for (const gdi::Line& line : gdi::lines) widest = std::max(widest, line.width);
-    rect->right = rect->left + widest;
-    rect->bottom = rect->top + total;
+    rect->right = gdi::Saturate(int64_t{rect->left} + widest);
+    rect->bottom = gdi::Saturate(int64_t{rect->top} + total);
     return total;
   }
   int64_t top = rect->top;

@@ -406,3 +406,21 @@ TEST(Clipping, IntersectClipRectNarrowsAndRestoreDcWidensAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(Extremes, CoordinatesAtTheEndsOfTheRangeAreSafe) {
+  Canvas c(4, 4);
+  RECT all{INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX};
+  FillRect(c.dc, &all, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+  EXPECT_EQ(c.At(3, 3), BLACK);
+  EXPECT_TRUE(Ellipse(c.dc, INT32_MIN, INT32_MIN, INT32_MAX, INT32_MAX));
+  EXPECT_TRUE(RoundRect(c.dc, INT32_MIN, 0, INT32_MAX, 4, INT32_MAX, INT32_MIN));
+  const POINT huge[] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, 0}, {0, INT32_MAX}};
+  EXPECT_TRUE(Polygon(c.dc, huge, 3));
+  RECT wide{INT32_MIN, 0, INT32_MAX, 4};
+  DrawText(c.dc, u"centre", -1, &wide, DT_CENTER | DT_WORDBREAK);
+  EXPECT_EQ(DrawText(c.dc, u"x", -1, &wide, DT_CALCRECT), wide.bottom);
+}
+
+}  // namespace
