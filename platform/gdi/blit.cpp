@@ -16,6 +16,7 @@ namespace gdi {
 namespace {
 
 constexpr uint32_t ALL = 0xFFFFFF;
+using Wide = __int128;  // products of two 32-bit extents
 
 constexpr uint8_t ROP_SRCCOPY = 0xCC;
 constexpr uint8_t ROP_DSTCOPY = 0xAA;
@@ -135,9 +136,9 @@ const uint32_t* Convert(const Conversion& c, const uint32_t* row, int n) {
 
 // The destination rectangle, moved to the surface and clipped both by the destination
 // and by what the source (offset by dx, dy from the destination) can supply.
-bool BlitRect(const Target& dt, int x, int y, int w, int h, const Surface* source, int64_t dx,
-              int64_t dy, RECT* out) {
-  if (!SurfaceRect(dt, x, y, int64_t{x} + w, int64_t{y} + h, out)) return false;
+bool BlitRect(const Target& dt, int64_t x, int64_t y, int64_t w, int64_t h, const Surface* source,
+              int64_t dx, int64_t dy, RECT* out) {
+  if (!SurfaceRect(dt, x, y, x + w, y + h, out)) return false;
   if (source == nullptr) return true;
   RECT r{static_cast<LONG>(std::max<int64_t>(out->left, -dx)),
          static_cast<LONG>(std::max<int64_t>(out->top, -dy)),
@@ -153,9 +154,37 @@ bool PatternPixel(HDC dest, const Target& dt, uint32_t* p) {
   return BrushPixel(dest, dt, p);
 }
 
+// A source block at (sx, sy) that overlaps the destination block r in the same surface is
+// read from a copy, so that no pixel is read after it was written.
+const uint32_t* Unalias(const RECT& r, int64_t sx, int64_t sy, const uint32_t* src, int* stride) {
+  int n = r.right - r.left, rows = r.bottom - r.top;
+  bool overlap = sx < r.right && r.left < sx + n && sy < r.bottom && r.top < sy + rows;
+  if (!overlap) return src;
+  size_t count = static_cast<size_t>(n) * static_cast<size_t>(rows);
+  if (sourceBlock.size() < count) sourceBlock.resize(count);
+  for (int row = 0; row < rows; ++row)
+    std::memcpy(sourceBlock.data() + static_cast<size_t>(row) * n,
+                src + static_cast<ptrdiff_t>(row) * *stride, n * sizeof(uint32_t));
+  *stride = n;
+  return sourceBlock.data();
+}
+
+// One row of a masked copy: `fore` where the mask is white, `back` where it is black.
+void MaskRow(uint8_t fore, uint8_t back, uint32_t* d, const uint32_t* s, const uint32_t* m,
+             uint32_t p, int n) {
+  if (fore == ROP_DSTCOPY && back == ROP_SRCCOPY) {
+    for (int i = 0; i < n; ++i)
+      if (m[i] == 0) d[i] = s[i];
+    return;
+  }
+  for (int i = 0; i < n; ++i)
+    d[i] = Rop3(m[i] != 0 ? fore : back, p, s != nullptr ? s[i] : 0, d[i]);
+}
+
 struct BlitArgs {
   HDC dest, src;
-  int x, y, w, h, sx, sy;
+  int64_t x, y, w, h;
+  int sx, sy;
   uint8_t fore, back;  // back is used where the mask is 0
   GdiObject* mask;     // null: fore everywhere
   int mx, my;
@@ -197,21 +226,8 @@ BOOL Blit(const BlitArgs& a) {
     conv = MakeConversion(a.dest, dt, a.src, st);
     srcBase = st.pixels + (r.top + sdy) * st.stride + (r.left + sdx);
     srcStride = st.stride;
-    // Source and destination in one surface, overlapping: read from a copy.
-    if (st.pixels == dt.pixels) {
-      int64_t sl = r.left + sdx, st0 = r.top + sdy;
-      bool overlap =
-          sl < r.right && r.left < sl + n && st0 < r.bottom && r.top < st0 + (r.bottom - r.top);
-      if (overlap) {
-        size_t count = static_cast<size_t>(n) * static_cast<size_t>(r.bottom - r.top);
-        if (sourceBlock.size() < count) sourceBlock.resize(count);
-        for (int row = 0; row < r.bottom - r.top; ++row)
-          std::memcpy(sourceBlock.data() + static_cast<size_t>(row) * n,
-                      srcBase + static_cast<ptrdiff_t>(row) * srcStride, n * sizeof(uint32_t));
-        srcBase = sourceBlock.data();
-        srcStride = n;
-      }
-    }
+    if (st.pixels == dt.pixels)
+      srcBase = Unalias(r, r.left + sdx, r.top + sdy, srcBase, &srcStride);
   }
   for (int y = r.top; y < r.bottom; ++y) {
     uint32_t* d = dt.Row(y) + r.left;
@@ -222,21 +238,35 @@ BOOL Blit(const BlitArgs& a) {
       RopRow(a.fore, d, s, p, n);
       continue;
     }
-    const uint32_t* m = a.mask->surface.Row(static_cast<int>(y + mdy)) + (r.left + mdx);
-    if (a.fore == ROP_DSTCOPY && a.back == ROP_SRCCOPY) {
-      for (int i = 0; i < n; ++i)
-        if (m[i] == 0) d[i] = s[i];
-      continue;
-    }
-    for (int i = 0; i < n; ++i)
-      d[i] = Rop3(m[i] != 0 ? a.fore : a.back, p, s != nullptr ? s[i] : 0, d[i]);
+    MaskRow(a.fore, a.back, d, s, a.mask->surface.Row(static_cast<int>(y + mdy)) + (r.left + mdx),
+            p, n);
   }
   return TRUE;
 }
 
 // Nearest-neighbour index of destination step i of n into a source of m steps.
 int64_t NearestIndex(int64_t i, int64_t n, int64_t m) {
-  return ((2 * i + 1) * m) / (2 * n);
+  return static_cast<int64_t>((Wide{2} * i + 1) * m / (Wide{2} * n));
+}
+
+// One stretched row: destination column i shows source column columns[i]; columns whose
+// source lies outside the bitmap keep the destination.
+void StretchRow(uint8_t code, uint32_t* drow, const uint32_t* srow, int srcWidth,
+                const int64_t* columns, size_t n, const Conversion& conv, uint32_t p) {
+  static std::vector<uint32_t> gathered;
+  if (gathered.size() < n) gathered.resize(n);
+  size_t i = 0;
+  while (i < n) {
+    while (i < n && (columns[i] < 0 || columns[i] >= srcWidth)) ++i;
+    size_t start = i;
+    while (i < n && columns[i] >= 0 && columns[i] < srcWidth) {
+      gathered[i - start] = srow[columns[i]];
+      ++i;
+    }
+    if (i == start) continue;
+    int run = static_cast<int>(i - start);
+    RopRow(code, drow + start, Convert(conv, gathered.data(), run), p, run);
+  }
 }
 
 }  // namespace
@@ -250,15 +280,10 @@ BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, in
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop) {
   uint8_t code = gdi::RopCode(rop);
   if (gdi::UsesSource(code)) return FALSE;
-  if (width < 0) {
-    x += width;
-    width = -width;
-  }
-  if (height < 0) {
-    y += height;
-    height = -height;
-  }
-  return gdi::Blit({hdc, nullptr, x, y, width, height, 0, 0, code, code, nullptr, 0, 0});
+  // A negative extent reaches to the left or upwards.
+  int64_t x0 = width < 0 ? int64_t{x} + width : x, y0 = height < 0 ? int64_t{y} + height : y;
+  int64_t w = std::abs(int64_t{width}), h = std::abs(int64_t{height});
+  return gdi::Blit({hdc, nullptr, x0, y0, w, h, 0, 0, code, code, nullptr, 0, 0});
 }
 
 BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
@@ -274,7 +299,7 @@ BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, i
 
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                 int srcWidth, int srcHeight, DWORD rop) {
-  if (width == srcWidth && height == srcHeight)
+  if (width == srcWidth && height == srcHeight && width > 0 && height > 0)
     return BitBlt(dest, x, y, width, height, src, srcX, srcY, rop);
   uint8_t code = gdi::RopCode(rop);
   if (!gdi::UsesSource(code)) return PatBlt(dest, x, y, width, height, rop);
@@ -298,10 +323,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
     source = &snapshot;
   }
   gdi::Conversion conv = gdi::MakeConversion(dest, dt, src, st);
-  static std::vector<uint32_t> gathered;
   static std::vector<int64_t> columns;
   size_t n = static_cast<size_t>(r.right - r.left);
-  if (gathered.size() < n) gathered.resize(n);
   if (columns.size() < n) columns.resize(n);
   for (size_t i = 0; i < n; ++i) {
     int64_t k = gdi::NearestIndex(r.left + static_cast<int64_t>(i) - (dx0 + dt.ox), dw, sw);
@@ -311,21 +334,8 @@ BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX
     int64_t k = gdi::NearestIndex(y2 - (dy0 + dt.oy), dh, sh);
     int64_t sy2 = sy0 + st.oy + (flipY ? sh - 1 - k : k);
     if (sy2 < 0 || sy2 >= source->height) continue;
-    const uint32_t* srow = source->Row(static_cast<int>(sy2));
-    uint32_t* drow = dt.Row(y2) + r.left;
-    // Columns whose source lies outside the bitmap keep the destination.
-    size_t i = 0;
-    while (i < n) {
-      while (i < n && (columns[i] < 0 || columns[i] >= source->width)) ++i;
-      size_t start = i;
-      while (i < n && columns[i] >= 0 && columns[i] < source->width) {
-        gathered[i - start] = srow[columns[i]];
-        ++i;
-      }
-      if (i == start) continue;
-      int run = static_cast<int>(i - start);
-      gdi::RopRow(code, drow + start, gdi::Convert(conv, gathered.data(), run), p, run);
-    }
+    gdi::StretchRow(code, dt.Row(y2) + r.left, source->Row(static_cast<int>(sy2)), source->width,
+                    columns.data(), n, conv, p);
   }
   return TRUE;
 }

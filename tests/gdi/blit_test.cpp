@@ -264,6 +264,13 @@ TEST(StretchBlt, DoublesEachPixelAndMirrorsOnNegativeWidth) {
   EXPECT_EQ(c.Art(legend), (std::vector<std::string>{"rrbb", "bbrr"}));
 }
 
+TEST(StretchBlt, NegativeExtentsOnBothSidesCancel) {
+  Canvas c(2, 1);
+  Memory src(ColourBitmap(2, 1, {RED, BLUE}));
+  EXPECT_TRUE(StretchBlt(c.dc, 2, 1, -2, -1, src.dc, 2, 1, -2, -1, SRCCOPY));
+  EXPECT_EQ(c.Art(legend)[0], "rb");
+}
+
 TEST(PatBlt, FillsWithTheBrush) {
   Canvas c(3, 1);
   HGDIOBJ old = SelectObject(c.dc, GetStockObject(BLACK_BRUSH));
