@@ -110,12 +110,11 @@ bool IsSpace(char32_t cp) {
 void WrapLine(Font* font, size_t begin, size_t end, int limit, bool expandTabs) {
   size_t start = begin;
   while (true) {
-    size_t lineEnd = start;  // end of the last word that fits
     size_t i = start;
     // The first word (with any spaces before it) always stays on the line.
     while (i < end && IsSpace(items[i].cp)) ++i;
     while (i < end && !IsSpace(items[i].cp)) ++i;
-    lineEnd = i;
+    size_t lineEnd = i;  // the end of the last word that fits
     while (i < end) {
       size_t wordStart = i;
       while (wordStart < end && IsSpace(items[wordStart].cp)) ++wordStart;
