@@ -162,6 +162,8 @@ HWND GetNextDlgGroupItem(HWND dialog, HWND control, BOOL previous) {
 
 BOOL IsDialogMessage(HWND dialog, MSG* msg) {
   if (dialog == nullptr || msg == nullptr || !IsInside(dialog, msg->hwnd)) return FALSE;
+  if (msg->message == WM_KEYDOWN || msg->message == WM_KEYUP)
+    ui::NoteKey(msg->message, msg->wParam);
   if (msg->message == WM_KEYDOWN) return OnKeyDown(dialog, msg) ? TRUE : FALSE;
   if (msg->message == WM_CHAR && msg->wParam > 0x20) {
     if (DlgCode(ControlOf(dialog, GetFocus()), msg) & (DLGC_WANTCHARS | DLGC_WANTALLKEYS))

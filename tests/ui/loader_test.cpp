@@ -1,8 +1,6 @@
 // The dialog loaders with the shipped templates: each dialog of the language component and
 // the program's splash opens through them on the headless host with its controls, fonts,
 // icon and bitmap. With TESSEL_SCREENSHOT_DIR set, each open dialog is saved as a PNG there.
-#include "shell/dlgload.h"
-
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -12,6 +10,7 @@
 #include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/resource.h"
+#include "shell/dlgload.h"
 
 namespace {
 
@@ -62,9 +61,8 @@ class LoaderTest : public ::testing::Test {
     wc.hbrBackground = GetSysColorBrush(COLOR_APPWORKSPACE);
     wc.lpszClassName = u"LoaderTestMain";
     RegisterClass(&wc);
-    main = CreateWindow(u"LoaderTestMain", u"The Tessel", WS_VISIBLE, CW_USEDEFAULT,
-                        CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr,
-                        nullptr);
+    main = CreateWindow(u"LoaderTestMain", u"The Tessel", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
+                        CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
     headless::RunUntilIdle();
   }
   void TearDown() override {

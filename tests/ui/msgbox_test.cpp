@@ -12,14 +12,18 @@
 namespace {
 
 int timerTicks = 0;
-void CountTick(HWND, UINT, UINT_PTR, DWORD) { ++timerTicks; }
+void CountTick(HWND, UINT, UINT_PTR, DWORD) {
+  ++timerTicks;
+}
 
 LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
 // The box that is open now: it has the activation.
-HWND OpenBox() { return GetActiveWindow(); }
+HWND OpenBox() {
+  return GetActiveWindow();
+}
 
 void TapButton(int id) {
   RECT r;
@@ -123,11 +127,9 @@ TEST_F(MessageBoxTest, KeysAnswerAsTheButtonsAllow) {
     int answer;
   };
   const Case cases[] = {
-      {MB_OK, VK_ESCAPE, IDOK},
-      {MB_OKCANCEL, VK_ESCAPE, IDCANCEL},
+      {MB_OK, VK_ESCAPE, IDOK},     {MB_OKCANCEL, VK_ESCAPE, IDCANCEL},
       {MB_YESNO, VK_ESCAPE, IDYES},  // Escape does nothing; the next step answers
-      {MB_YESNO, VK_RETURN, IDYES},
-      {MB_YESNO | MB_DEFBUTTON2, VK_RETURN, IDNO},
+      {MB_YESNO, VK_RETURN, IDYES}, {MB_YESNO | MB_DEFBUTTON2, VK_RETURN, IDNO},
       {MB_YESNO, 0x4E, IDNO},  // N, the mnemonic of "&Nein"
   };
   for (const Case& c : cases) {
