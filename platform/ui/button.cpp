@@ -81,8 +81,25 @@ void Click(HWND hwnd, ButtonState* b) {
   ui::NotifyParent(hwnd, BN_CLICKED);
 }
 
+// Whether another push button beside this one has the focus: the default look moves to it.
+bool FocusOnOtherPushButton(HWND hwnd) {
+  HWND focus = GetFocus();
+  if (focus == nullptr || focus == hwnd || GetParent(focus) != GetParent(hwnd)) return false;
+  return (SendMessage(focus, WM_GETDLGCODE, 0, 0) & (DLGC_DEFPUSHBUTTON | DLGC_UNDEFPUSHBUTTON)) !=
+         0;
+}
+
+// Repaints the push buttons beside this one, whose default look may follow the focus.
+void RedrawPushSiblings(HWND hwnd) {
+  HWND parent = GetParent(hwnd);
+  if (parent == nullptr) return;
+  for (HWND sibling : ui::ChildWindows(parent))
+    if (sibling != hwnd && IsPushType(TypeOf(sibling)) && Get(sibling) != nullptr) Redraw(sibling);
+}
+
 void PaintPush(HDC hdc, HWND hwnd, const ButtonState* b, const RECT& client, bool enabled) {
-  bool isDefault = TypeOf(hwnd) == BS_DEFPUSHBUTTON || b->focused;
+  bool isDefault =
+      b->focused || (TypeOf(hwnd) == BS_DEFPUSHBUTTON && !FocusOnOtherPushButton(hwnd));
   RECT r = client;
   if (isDefault) {
     FrameRect(hdc, &r, GetSysColorBrush(COLOR_3DDKSHADOW));
@@ -234,6 +251,7 @@ void SetFocused(HWND hwnd, ButtonState* b, bool focused) {
     b->pushed = false;
   }
   Redraw(hwnd);
+  if (IsPushType(TypeOf(hwnd))) RedrawPushSiblings(hwnd);
 }
 
 LRESULT KeyMessage(HWND hwnd, ButtonState* b, UINT msg, WPARAM key) {

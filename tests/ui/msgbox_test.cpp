@@ -187,3 +187,34 @@ TEST_F(MessageBoxTest, BoxIsSizedToItsTextAndCentred) {
 }
 
 }  // namespace
+
+namespace {
+
+// The left edge of a button: black with the default frame, white with the plain raised edge.
+uint32_t LeftEdge(int id) {
+  RECT r;
+  GetWindowRect(GetDlgItem(OpenBox(), id), &r);
+  headless::RunUntilIdle();
+  return headless::Pixel(r.left, (r.top + r.bottom) / 2);
+}
+
+TEST_F(MessageBoxTest, DefaultLookFollowsTheFocusedButton) {
+  uint32_t yesBefore = 0, noBefore = 0, yesAfter = 0, noAfter = 0;
+  headless::Then([&] {
+    yesBefore = LeftEdge(IDYES);
+    noBefore = LeftEdge(IDNO);
+    headless::Key(VK_TAB);
+  });
+  headless::Then([&] {
+    yesAfter = LeftEdge(IDYES);
+    noAfter = LeftEdge(IDNO);
+    headless::Key(VK_RETURN);
+  });
+  EXPECT_EQ(MessageBox(owner, u"Frage?", u"The Tessel", MB_YESNO), IDNO);
+  EXPECT_EQ(yesBefore, 0x000000u);
+  EXPECT_EQ(noBefore, 0xFFFFFFu);
+  EXPECT_EQ(yesAfter, 0xFFFFFFu);
+  EXPECT_EQ(noAfter, 0x000000u);
+}
+
+}  // namespace
