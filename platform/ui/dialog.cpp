@@ -299,13 +299,8 @@ LRESULT DefaultHandling(HWND hwnd, DialogState* d, UINT msg, WPARAM wParam, LPAR
   }
 }
 
-}  // namespace
-
-HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC proc,
-                              LPARAM param, bool modal) {
-  RegisterClasses();
-  if (t.className.isOrdinal) return nullptr;
-  owner = TopLevel(owner);
+// Makes the dialog's window, hidden, with its state bound to it; null on failure.
+HWND MakeDialogWindow(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC proc) {
   auto state = std::make_unique<DialogState>();
   state->proc = proc;
   state->instance = instance;
@@ -322,12 +317,41 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
                              instance, nullptr);
   if (hwnd != nullptr && pending) Find(hwnd);  // bind a dialog that had no message yet
   pending.reset();
-  DialogState* d = hwnd ? Lookup(hwnd) : nullptr;
-  if (d == nullptr) {
-    if (hwnd) DestroyWindow(hwnd);
-    if (ownsFont) DeleteObject(font);
-    return nullptr;
+  if (hwnd != nullptr && Lookup(hwnd) != nullptr) return hwnd;
+  if (hwnd) DestroyWindow(hwnd);
+  if (ownsFont) DeleteObject(font);
+  return nullptr;
+}
+
+// After WM_INITDIALOG: the focus (unless the procedure took it), and the dialog shown.
+void StartDialog(HWND hwnd, HWND first, bool focusFirst, bool modal, DWORD style) {
+  bool shown = modal || (style & WS_VISIBLE);
+  if (focusFirst && shown) {
+    if (first) {
+      SetFocus(first);
+      if (SendMessage(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
+        SendMessage(first, EM_SETSEL, 0, -1);
+    } else if (modal) {
+      SetFocus(hwnd);
+    }
   }
+  if (style & DS_SETFOREGROUND) SetForegroundWindow(hwnd);
+  if (shown && !Lookup(hwnd)->ended) {
+    ShowWindow(hwnd, SW_SHOW);
+    UpdateWindow(hwnd);
+  }
+}
+
+}  // namespace
+
+HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND owner, DLGPROC proc,
+                              LPARAM param, bool modal) {
+  RegisterClasses();
+  if (t.className.isOrdinal) return nullptr;
+  owner = TopLevel(owner);
+  HWND hwnd = MakeDialogWindow(t, instance, owner, proc);
+  if (hwnd == nullptr) return nullptr;
+  DialogState* d = Lookup(hwnd);
   PlaceDialog(hwnd, t, d, owner);
   if (modal && owner && IsWindowEnabled(owner)) {
     EnableWindow(owner, FALSE);
@@ -339,28 +363,13 @@ HWND CreateDialogFromTemplate(const DialogTemplate& t, HINSTANCE instance, HWND 
       DestroyWindow(hwnd);
       return nullptr;
     }
-  }
-  for (const DialogItem& item : t.items)
     if ((item.style & 0x0F) == BS_DEFPUSHBUTTON && ItemAtom(item) == DLGCLASS_BUTTON)
       d->defId = static_cast<WORD>(item.id);
+  }
   HWND first = GetNextDlgTabItem(hwnd, nullptr, FALSE);
-  LRESULT focusDefault = SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
+  LRESULT focusFirst = SendMessage(hwnd, WM_INITDIALOG, reinterpret_cast<WPARAM>(first), param);
   if (!IsWindow(hwnd) || Lookup(hwnd) == nullptr) return nullptr;
-  bool shown = modal || (t.style & WS_VISIBLE);
-  if (focusDefault && shown) {
-    if (first) {
-      SetFocus(first);
-      if (SendMessage(first, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL)
-        SendMessage(first, EM_SETSEL, 0, -1);
-    } else if (modal) {
-      SetFocus(hwnd);
-    }
-  }
-  if (t.style & DS_SETFOREGROUND) SetForegroundWindow(hwnd);
-  if (shown && !Lookup(hwnd)->ended) {
-    ShowWindow(hwnd, SW_SHOW);
-    UpdateWindow(hwnd);
-  }
+  StartDialog(hwnd, first, focusFirst != 0, modal, t.style);
   return hwnd;
 }
 
