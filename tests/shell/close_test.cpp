@@ -60,6 +60,10 @@ struct CloseCase {
   bool closes;
 };
 
+void PrintTo(const CloseCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class CloseRuleTest : public ProgramTest, public testing::WithParamInterface<CloseCase> {};
 
 TEST_P(CloseRuleTest, AsksOnlyInLandscapeDuringAGameAndNoKeepsEverything) {

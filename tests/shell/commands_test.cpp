@@ -104,6 +104,10 @@ struct KeyCase {
   bool nextPlayer;
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class NextPlayerKeyTest : public ProgramTest, public testing::WithParamInterface<KeyCase> {};
 
 TEST_P(NextPlayerKeyTest, OnlyLowerCaseNAndEnterAskForTheNextPlayer) {

@@ -102,6 +102,10 @@ struct ScreenCase {
   int portrait;  // the expected portraitLayout
 };
 
+void PrintTo(const ScreenCase& c, std::ostream* os) {
+  *os << c.width << "x" << c.height;
+}
+
 class OrientationTest : public ProgramTest, public testing::WithParamInterface<ScreenCase> {};
 
 // The board area is the client area below the command bands, right and bottom edges on

@@ -1,0 +1,22 @@
+// Programs of the build run as child processes, with a bound on their time.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct ChildResult {
+  int status = -1;     // the exit code; -1 when it did not exit normally in time
+  std::string output;  // standard output and standard error, interleaved
+};
+
+// The folder of the running test program, where the build puts every program.
+std::string ProgramFolder();
+// Runs the program with the arguments and the test's environment; kills it after
+// `seconds`. While it runs, `idle` is called every few milliseconds (may be null).
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                     int seconds = 60, void (*idle)() = nullptr);
+// A new private folder under the temporary folder, and its removal with its files.
+std::string MakeTempFolder(const char* prefix);
+void RemoveFolder(const std::string& folder);
+// Writes text to a file; false on failure.
+bool WriteText(const std::string& path, const std::string& text);

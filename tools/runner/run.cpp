@@ -1,0 +1,196 @@
+// Running a script: every step becomes a headless host step, which runs whenever the
+// program's loop, or a modal loop inside it, has nothing left to do. So a step that opens
+// a message box is followed by the next step while the box is open.
+#include "tools/runner/run.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+#include "game/board.h"
+#include "platform/headless.h"
+#include "platform/resource.h"
+#include "platform/window.h"
+#include "render/layout.h"
+#include "shell/app.h"
+#include "shell/timers.h"
+
+namespace {
+
+struct RunState {
+  const RunOptions* options = nullptr;
+  size_t boxesPrinted = 0;
+  size_t stepsRun = 0;
+  bool failed = false;
+};
+
+RunState run;
+
+// A text on one line: line breaks and tabs written as \n, \r and \t.
+std::string OneLine(const std::u16string& text) {
+  std::string out;
+  for (char c : Utf16ToUtf8(text)) {
+    if (c == '\n')
+      out += "\\n";
+    else if (c == '\r')
+      out += "\\r";
+    else if (c == '\t')
+      out += "\\t";
+    else
+      out += c;
+  }
+  return out;
+}
+
+void PrintNewBoxes() {
+  const std::vector<headless::MessageBoxRecord>& boxes = headless::MessageBoxes();
+  for (; run.boxesPrinted < boxes.size(); ++run.boxesPrinted) {
+    const headless::MessageBoxRecord& box = boxes[run.boxesPrinted];
+    std::printf("message box \"%s\": %s\n", OneLine(box.caption).c_str(),
+                OneLine(box.text).c_str());
+  }
+  std::fflush(stdout);
+}
+
+void Fail(const Step& step, const std::string& reason) {
+  std::fprintf(stderr, "%s:%d: %s\n", run.options->scriptName.c_str(), step.line, reason.c_str());
+  run.failed = true;
+}
+
+// The screen pixel of a stylus step; a grid point goes through the layout of this moment.
+POINT ScreenPoint(const StepPoint& p) {
+  if (!p.grid) return {p.x, p.y};
+  POINT pt{GridToX(p.x), GridToY(p.y)};
+  if (mainWindow != nullptr) ClientToScreen(mainWindow, &pt);
+  return pt;
+}
+
+void Repaint() {
+  if (mainWindow == nullptr) return;
+  InvalidateRect(mainWindow, nullptr, TRUE);
+  UpdateWindow(mainWindow);
+}
+
+void Screenshot(const Step& step) {
+  std::filesystem::path path = std::filesystem::path(run.options->outFolder) / step.path;
+  std::error_code error;
+  std::filesystem::create_directories(path.parent_path(), error);
+  if (error || !headless::SaveScreenshot(path.c_str()))
+    Fail(step, "cannot write the screenshot " + path.string());
+}
+
+void Answer(const Step& step) {
+  if (!headless::AnswerOpenMessageBox(static_cast<int>(step.value)))
+    headless::QueueAnswer(static_cast<int>(step.value));
+}
+
+void PostCommand(const Step& step) {
+  if (mainWindow == nullptr || !IsWindow(mainWindow))
+    Fail(step, "no main window to send the command to");
+  else
+    PostMessage(mainWindow, WM_COMMAND, step.value, 0);
+}
+
+// Demonstration only: a piece put straight into the live board, taken from its side's hand.
+void DemoPiece(const Step& step) {
+  bool white = step.value != 0;
+  gameBoard.cell[step.point.x][step.point.y] = white ? WHITE_PIECE : BLACK_PIECE;
+  PlayerInfo& side = playerInfo[white ? WHITE : BLACK];
+  if (side.inHand > 0) --side.inHand;
+  Repaint();
+}
+
+void Stylus(const Step& step) {
+  POINT p = ScreenPoint(step.point);
+  switch (step.kind) {
+    case StepKind::Press:
+      headless::Press(p.x, p.y);
+      break;
+    case StepKind::Move:
+      headless::Move(p.x, p.y);
+      break;
+    case StepKind::Release:
+      headless::Release(p.x, p.y);
+      break;
+    case StepKind::Tap:
+      headless::Tap(p.x, p.y);
+      break;
+    default:
+      headless::DoubleTap(p.x, p.y);
+      break;
+  }
+}
+
+void RunStep(const Step& step) {
+  PrintNewBoxes();
+  ++run.stepsRun;
+  switch (step.kind) {
+    case StepKind::Press:
+    case StepKind::Move:
+    case StepKind::Release:
+    case StepKind::Tap:
+    case StepKind::DoubleTap:
+      Stylus(step);
+      break;
+    case StepKind::Key:
+      headless::Key(step.value);
+      break;
+    case StepKind::ShiftedChar:
+      headless::KeyDown(VK_SHIFT);
+      headless::Char(step.text[0]);
+      headless::KeyUp(VK_SHIFT);
+      break;
+    case StepKind::Char:
+    case StepKind::Type:
+      headless::Type(step.text);
+      break;
+    case StepKind::Menu:
+      PostCommand(step);
+      break;
+    case StepKind::Wait:
+      headless::Advance(step.value);
+      break;
+    case StepKind::Answer:
+      Answer(step);
+      break;
+    case StepKind::Screenshot:
+      Screenshot(step);
+      break;
+    case StepKind::Resize:
+      headless::SetScreenSize(step.width, step.height);
+      break;
+    case StepKind::Close:
+      headless::CloseRequest();
+      break;
+    case StepKind::DemoPiece:
+      DemoPiece(step);
+      break;
+    case StepKind::DemoFlags:
+      SetGameFlags(step.value);
+      Repaint();
+      break;
+    case StepKind::DemoClocks:
+      whiteClock = step.width;
+      blackClock = step.height;
+      Repaint();
+      break;
+  }
+}
+
+}  // namespace
+
+int RunProgramScript(const std::vector<Step>& steps, const RunOptions& options) {
+  run = RunState{};
+  run.options = &options;
+  headless::Start(options.width, options.height);
+  for (const Step& step : steps) headless::Then([&step] { RunStep(step); });
+  int code = WinMain(GetModuleHandle(nullptr), nullptr, nullptr, SW_SHOW);
+  bool stillRunning = mainWindow != nullptr && IsWindow(mainWindow);
+  PrintNewBoxes();
+  if (run.stepsRun < steps.size()) Fail(steps[run.stepsRun], "not run: the program had ended");
+  if (stillRunning) std::printf("the script ended while the program was running\n");
+  std::printf("exit code %d\n", code);
+  std::fflush(stdout);
+  headless::Stop();
+  return run.failed ? 1 : code;
+}

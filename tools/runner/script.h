@@ -1,0 +1,59 @@
+// The headless runner's scripts: one input event or action per line, read and checked
+// completely before anything runs.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class StepKind {
+  Press,        // the stylus touches the screen
+  Move,         // the stylus moves
+  Release,      // the stylus leaves the screen
+  Tap,          // press and release
+  DoubleTap,    // two taps within the double-click time
+  Key,          // a key: down and up
+  ShiftedChar,  // an upper-case letter: shift down, its character, shift up
+  Char,         // one typed character
+  Type,         // typed text
+  Menu,         // a command posted to the main window
+  Wait,         // virtual time passes
+  Answer,       // answers the open message box, or the next one
+  Screenshot,   // saves the screen as PNG
+  Resize,       // the screen changes size
+  Close,        // the host window's close button
+  DemoPiece,    // demonstration: a piece put on the board directly
+  DemoFlags,    // demonstration: GameFlags set directly
+  DemoClocks,   // demonstration: both clocks set directly
+};
+
+// Where a stylus step acts: a screen pixel, or a grid point mapped when the step runs.
+struct StepPoint {
+  bool grid = false;
+  int x = 0, y = 0;  // pixels, or the grid's a and b
+};
+
+struct Step {
+  StepKind kind = StepKind::Close;
+  int line = 0;         // in the script, from 1
+  StepPoint point;      // stylus steps and DemoPiece
+  uint32_t value = 0;   // key code, command, milliseconds, answer, GameFlags, colour (1 white)
+  int width = 0;        // Resize; DemoClocks: white's seconds
+  int height = 0;       // Resize; DemoClocks: black's seconds
+  std::u16string text;  // Char, ShiftedChar, Type
+  std::string path;     // Screenshot, relative to the output folder
+};
+
+// The screen sizes a script and the runner accept, per side.
+constexpr int MIN_SCREEN_SIDE = 160;
+constexpr int MAX_SCREEN_SIDE = 4096;
+
+// Reads a script; on a fault, false and "file:line: reason" in error.
+bool ParseScript(const std::string& fileName, const std::string& text, std::vector<Step>* steps,
+                 std::string* error);
+// Reads "WxH" within the accepted screen sizes.
+bool ParseScreenSize(const std::string& text, int* width, int* height);
+// UTF-8 to UTF-16; false for a malformed sequence.
+bool Utf8ToUtf16(const std::string& text, std::u16string* out);
+// UTF-16 to UTF-8.
+std::string Utf16ToUtf8(const std::u16string& text);
