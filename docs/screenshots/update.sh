@@ -1,0 +1,33 @@
+#!/usr/bin/env bash
+# Makes the screenshots in this folder with the headless runner, as a player sees the
+# game: the splash, the board after it at three screen sizes, an open menu, and a
+# position set up by demonstration steps.
+# Usage: docs/screenshots/update.sh [BUILD-FOLDER]   (default: build)
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+runner="${1:-build}/bin/tessel-run"
+if [ ! -x "$runner" ]; then
+  echo "no $runner: build it first (cmake --build ${1:-build} --target tessel-run)" >&2
+  exit 1
+fi
+out=docs/screenshots
+work=$(mktemp -d "${TMPDIR:-/tmp}/tessel-shots-XXXXXX")
+trap 'rm -rf "$work"' EXIT
+
+# run SCRIPT SIZE: the example at that screen size, its screenshots in $work/SIZE.
+run() {
+  "$runner" "examples/$1.tessel" --screen "$2" --out "$work/$2" >/dev/null
+}
+run first-look 480x240
+run demo-position 240x320
+run demo-position 800x480
+run demo-position 480x240
+
+cp "$work/480x240/splash.png" "$out/splash.png"
+cp "$work/480x240/board.png" "$out/landscape-480x240.png"
+cp "$work/240x320/board.png" "$out/portrait-240x320.png"
+cp "$work/800x480/board.png" "$out/wide-800x480.png"
+cp "$work/480x240/game-menu.png" "$out/menu-open.png"
+cp "$work/480x240/position.png" "$out/demo-position-480x240.png"
+cp "$work/240x320/position.png" "$out/demo-position-240x320.png"
+ls -l "$out"/*.png
