@@ -165,12 +165,14 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
   InitCommonControlsEx(&icc);
   RegisterMainClass(instance);
   if (StartProgram(instance, showCommand) == 0) return 0;
-  MSG msg;
-  while (GetMessage(&msg, nullptr, 0, 0) == 1) {
+  MSG msg = {};
+  BOOL fetched;
+  while ((fetched = GetMessage(&msg, nullptr, 0, 0)) == 1) {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
-  return static_cast<int>(msg.wParam);
+  // Only the quit message carries an exit code; a failed fetch leaves msg as it was.
+  return fetched == 0 ? static_cast<int>(msg.wParam) : 0;
 }
 
 int StartProgram(HINSTANCE instance, int showCommand) {
@@ -206,7 +208,7 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       OnPaint(window);
       return 0;
     case WM_NOTIFY:
-      if (reinterpret_cast<const NMHDR*>(lParam)->code == RBN_HEIGHTCHANGE)
+      if (lParam != 0 && reinterpret_cast<const NMHDR*>(lParam)->code == RBN_HEIGHTCHANGE)
         OnBandsHeightChange(window);
       return 0;
     case WM_HELP:

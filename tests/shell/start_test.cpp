@@ -97,6 +97,25 @@ TEST_F(StartTest, TheSplashShowsItsTwoTextsTheUpperInABoldNinePointFont) {
   EXPECT_EQ(headless::MessageBoxes().size(), 0u);
 }
 
+TEST_F(StartTest, TheExitCodeIsTheOneTheQuitMessageCarries) {
+  Screen(480, 240);
+  Step([&] { PostQuitMessage(7); });
+  EXPECT_EQ(RunProgram(), 7);
+}
+
+TEST_F(StartTest, ASplashDestroyedWithTheProgramTakesItsFontAlong) {
+  Screen(480, 240);
+  HFONT font = nullptr;
+  Step([&] {
+    font = reinterpret_cast<HFONT>(SendDlgItemMessage(FindSplash(), 1019, WM_GETFONT, 0, 0));
+    ASSERT_NE(font, nullptr);
+    DestroyWindow(mainWindow);
+  });
+  EXPECT_EQ(RunProgram(), 0);
+  LOGFONT gone{};
+  EXPECT_EQ(GetObject(font, sizeof gone, &gone), 0);
+}
+
 struct ScreenCase {
   int width, height;
   int portrait;  // the expected portraitLayout
