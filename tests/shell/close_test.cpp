@@ -118,6 +118,23 @@ INSTANTIATE_TEST_SUITE_P(
 
 using CloseTest = ProgramTest;
 
+TEST_F(CloseTest, TheClockKeepsCountingWhileTheQuestionIsOpen) {
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    StartAGame();
+    AskToClose(Request::HostButton);  // the next step runs while the question is open
+    EXPECT_TRUE(WindowAlive());
+    EXPECT_EQ(whiteClock, 10);
+  });
+  Step([&] {
+    ASSERT_EQ(BoxCount(), 1);
+    headless::Advance(3 * CLOCK_INTERVAL);
+    EXPECT_TRUE(headless::AnswerOpenMessageBox(IDNO));
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
 TEST_F(CloseTest, AskingTwiceAfterNoStillHonoursTheSecondAnswer) {
   Screen(480, 240);
   Step([&] {

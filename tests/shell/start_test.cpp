@@ -48,7 +48,10 @@ TEST_F(StartTest, ShowsTheMainWindowUnderTheSplashUntilItsTimeRunsOut) {
   EXPECT_EQ(RunProgram(), 0);
 }
 
-TEST_F(StartTest, ATapOnTheSplashClosesItAtOnceAndATapBesideItDoesNot) {
+// Where on the splash a tap lands, in hundredths of its height from the top.
+class SplashTapTest : public ProgramTest, public testing::WithParamInterface<int> {};
+
+TEST_P(SplashTapTest, ATapOnTheSplashClosesItAtOnceAndATapBesideItDoesNot) {
   Screen(480, 240);
   Step([&] {
     HWND splash = FindSplash();
@@ -59,7 +62,7 @@ TEST_F(StartTest, ATapOnTheSplashClosesItAtOnceAndATapBesideItDoesNot) {
     headless::RunUntilIdle();
     EXPECT_EQ(FindSplash(), splash);
     EXPECT_FALSE(IsWindowEnabled(mainWindow));
-    headless::Tap((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+    headless::Tap((r.left + r.right) / 2, r.top + (r.bottom - r.top) * GetParam() / 100);
     headless::RunUntilIdle();
     EXPECT_EQ(FindSplash(), nullptr);
     EXPECT_TRUE(IsWindowEnabled(mainWindow));
@@ -70,6 +73,9 @@ TEST_F(StartTest, ATapOnTheSplashClosesItAtOnceAndATapBesideItDoesNot) {
   });
   EXPECT_EQ(RunProgram(), 0);
 }
+
+// The picture, the upper text, the lower text, and the margin below them.
+INSTANTIATE_TEST_SUITE_P(Places, SplashTapTest, testing::Values(25, 55, 80, 97));
 
 TEST_F(StartTest, TheSplashShowsItsTwoTextsTheUpperInABoldNinePointFont) {
   Screen(480, 240);
