@@ -9,6 +9,7 @@
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
+#include "render/layout.h"
 #include "shell/app.h"
 #include "shell/cmdband.h"
 #include "shell/main.h"
@@ -221,6 +222,26 @@ TEST_F(CommandTest, UnknownCommandsAndTheLowMemoryNoticeChangeNothing) {
     EXPECT_EQ(CellAt(3, 0), BLACK_PIECE);
     EXPECT_EQ(SoundOn, 1);
     EXPECT_TRUE(WindowAlive());
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(CommandTest, OnlyTheBandsHeightNoticeLaysTheBoardOutAgainWhoeverSendsIt) {
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    RECT laidOut = Layout.client;
+    for (int code : {-830, -832, 0}) {
+      Layout.client = RECT{};
+      NMHDR other{nullptr, 1, code};
+      SendMessage(mainWindow, WM_NOTIFY, 1, reinterpret_cast<LPARAM>(&other));
+      EXPECT_EQ(Layout.client.bottom, 0) << code;
+    }
+    NMHDR stranger{mainWindow, 77, -831};
+    SendMessage(mainWindow, WM_NOTIFY, 77, reinterpret_cast<LPARAM>(&stranger));
+    EXPECT_EQ(Layout.client.top, laidOut.top);
+    EXPECT_EQ(Layout.client.right, laidOut.right);
+    EXPECT_EQ(Layout.client.bottom, laidOut.bottom);
   });
   EXPECT_EQ(RunProgram(), 0);
 }

@@ -30,7 +30,9 @@ TEST(MissingLanguageComponent, ShowsTheOneMessageAndEndsWithExitCode0) {
   std::string folder = MakeTempFolder("tessel-nolang");
   ASSERT_FALSE(folder.empty());
   std::string program = folder + "/tessel-run";
-  std::filesystem::copy_file(Runner(), program);
+  std::error_code linked;
+  std::filesystem::create_hard_link(Runner(), program, linked);
+  if (linked) std::filesystem::copy_file(Runner(), program);  // another file system
   ASSERT_TRUE(WriteText(folder + "/empty.tessel", ""));
   ChildResult run = RunChild(program, {folder + "/empty.tessel"});
   EXPECT_EQ(run.status, 0) << run.output;
