@@ -101,8 +101,7 @@ void TmrProc(HWND window, UINT, UINT_PTR id, DWORD) {
 
 void StopAllTimers() {
   KillArmed(TIMER_CLOCK);
-  if (!KillArmed(TIMER_NEXT_PLAYER))
-    MessageBox(mainWindow, u"Can't delete timer", u"Error", MB_OK);
+  if (!KillArmed(TIMER_NEXT_PLAYER)) MessageBox(mainWindow, u"Can't delete timer", u"Error", MB_OK);
   KillArmed(TIMER_PLAYBACK);
   KillArmed(TIMER_BLINK);
 }

@@ -77,6 +77,21 @@ TEST_P(SplashTapTest, ATapOnTheSplashClosesItAtOnceAndATapBesideItDoesNot) {
 // The picture, the upper text, the lower text, and the margin below them.
 INSTANTIATE_TEST_SUITE_P(Places, SplashTapTest, testing::Values(25, 55, 80, 97));
 
+TEST_F(StartTest, WithoutItsTemplateThereIsNoSplashAndTheWindowStaysEnabled) {
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    EXPECT_EQ(CloseSplash(), 0);
+    // The language component holds no splash template.
+    EXPECT_EQ(ShowSplash(langModule, mainWindow, SPLASH_DURATION), 1);
+    EXPECT_EQ(FindSplash(), nullptr);
+    EXPECT_TRUE(IsWindowEnabled(mainWindow));
+    EXPECT_EQ(CloseSplash(), 0);
+    EXPECT_EQ(BoxCount(), 0);
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
 TEST_F(StartTest, TheSplashShowsItsTwoTextsTheUpperInABoldNinePointFont) {
   Screen(480, 240);
   HFONT font = nullptr;
