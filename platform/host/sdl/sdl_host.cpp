@@ -366,13 +366,42 @@ bool PlaySound(const HostSound* sound) {
 const Host sdlHost = {"sdl", ScreenSize, Now,   Poll,      Wait, Present,
                       Raise, SetTitle,   Watch, PlaySound, true};
 
+// A desktop session names its display; without one, probing the drivers only prints noise.
+bool HasDisplayEnvironment() {
+  for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}) {
+    const char* value = SDL_getenv(name);
+    if (value != nullptr && *value != '\0') return true;
+  }
+  return false;
+}
+
+// Without a display SDL falls back to drivers that show nothing; a game nobody can see
+// must not run unless those drivers were asked for by name.
+bool IsRealDisplay() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver == nullptr) return false;
+  std::string name = driver;
+  if (name != "offscreen" && name != "dummy") return true;
+  const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+  return requested != nullptr && name == requested;
+}
+
 }  // namespace
 
 bool StartSdlHost(const SdlSettings& settings, std::string* error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  if (!HasDisplayEnvironment()) {
+    *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    return false;
+  }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *error = SDL_GetError();
+    return false;
+  }
+  if (!IsRealDisplay()) {
+    *error = "no screen to show the window on";
+    SDL_Quit();
     return false;
   }
   sh.settings = settings;
