@@ -352,18 +352,6 @@ bool ParseScript(const std::string& fileName, const std::string& text, std::vect
   return true;
 }
 
-bool ParseScreenSize(const std::string& text, int* width, int* height) {
-  size_t x = text.find_first_of("xX");
-  int64_t w, h;
-  if (x == std::string::npos ||
-      !Number(std::string_view(text).substr(0, x), MIN_SCREEN_SIDE, MAX_SCREEN_SIDE, &w) ||
-      !Number(std::string_view(text).substr(x + 1), MIN_SCREEN_SIDE, MAX_SCREEN_SIDE, &h))
-    return false;
-  *width = static_cast<int>(w);
-  *height = static_cast<int>(h);
-  return true;
-}
-
 bool Utf8ToUtf16(const std::string& text, std::u16string* out) {
   out->clear();
   for (size_t i = 0; i < text.size();) {
@@ -392,34 +380,4 @@ bool Utf8ToUtf16(const std::string& text, std::u16string* out) {
     }
   }
   return true;
-}
-
-std::string Utf16ToUtf8(const std::u16string& text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t cp = text[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;
-    }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
 }

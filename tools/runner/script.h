@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/convert.h"  // the accepted screen sizes, UTF-16 to UTF-8
+
 enum class StepKind {
   Press,        // the stylus touches the screen
   Move,         // the stylus moves
@@ -44,16 +46,8 @@ struct Step {
   std::string path;     // Screenshot, relative to the output folder
 };
 
-// The screen sizes a script and the runner accept, per side.
-constexpr int MIN_SCREEN_SIDE = 160;
-constexpr int MAX_SCREEN_SIDE = 4096;
-
 // Reads a script; on a fault, false and "file:line: reason" in error.
 bool ParseScript(const std::string& fileName, const std::string& text, std::vector<Step>* steps,
                  std::string* error);
-// Reads "WxH" within the accepted screen sizes.
-bool ParseScreenSize(const std::string& text, int* width, int* height);
 // UTF-8 to UTF-16; false for a malformed sequence.
 bool Utf8ToUtf16(const std::string& text, std::u16string* out);
-// UTF-16 to UTF-8.
-std::string Utf16ToUtf8(const std::u16string& text);

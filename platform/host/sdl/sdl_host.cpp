@@ -12,6 +12,7 @@
 #include <deque>
 #include <thread>
 
+#include "platform/core/convert.h"
 #include "platform/host.h"
 #include "platform/window.h"
 
@@ -290,7 +291,8 @@ void Raise() {
 }
 
 void SetTitle(LPCWSTR title) {
-  SDL_SetWindowTitle(sh.window, Utf16ToUtf8(title).c_str());
+  SDL_SetWindowTitle(sh.window,
+                     Utf16ToUtf8(title != nullptr ? title : std::u16string_view()).c_str());
 }
 
 void StopWatcher() {

@@ -24,4 +24,3 @@ void StopSdlHost();
 
 // Text conversions at the edge of the host.
 std::u16string Utf8ToUtf16(const std::string& text);
-std::string Utf16ToUtf8(const char16_t* text);

@@ -2,12 +2,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "platform/core/convert.h"
 #include "platform/host/sdl/sdl_host.h"
 
 namespace {
 
-constexpr int MIN_SIDE = 160;  // smaller screens cannot hold the board and its panels
-constexpr int MAX_SIDE = 4096;
 constexpr int MAX_SCALE = 8;
 
 // A whole number that fills the text; false for anything else.
@@ -27,13 +26,10 @@ bool Number(const std::string& text, int* value) {
 bool ReadSdlSettings(SdlSettings* settings, std::string* error) {
   if (const char* screen = std::getenv("TESSEL_SCREEN"); screen != nullptr && *screen != '\0') {
     std::string text = screen;
-    size_t x = text.find_first_of("xX");
     int w = 0, h = 0;
-    if (x == std::string::npos || !Number(text.substr(0, x), &w) ||
-        !Number(text.substr(x + 1), &h) || w < MIN_SIDE || h < MIN_SIDE || w > MAX_SIDE ||
-        h > MAX_SIDE) {
+    if (!ParseScreenSize(text, &w, &h)) {
       *error = "TESSEL_SCREEN must be WIDTHxHEIGHT in pixels, each from " +
-               std::to_string(MIN_SIDE) + " to " + std::to_string(MAX_SIDE) +
+               std::to_string(MIN_SCREEN_SIDE) + " to " + std::to_string(MAX_SCREEN_SIDE) +
                " (for example 480x240 or 240x320), not \"" + text + "\"";
       return false;
     }
@@ -82,35 +78,6 @@ std::u16string Utf8ToUtf16(const std::string& text) {
       out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
     } else {
       out += static_cast<char16_t>(cp);
-    }
-  }
-  return out;
-}
-
-std::string Utf16ToUtf8(const char16_t* text) {
-  std::string out;
-  for (const char16_t* p = text; p != nullptr && *p != 0; ++p) {
-    char32_t cp = *p;
-    if (cp >= 0xD800 && cp <= 0xDBFF && p[1] >= 0xDC00 && p[1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (p[1] - 0xDC00);
-      ++p;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;
-    }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
     }
   }
   return out;
