@@ -29,6 +29,18 @@ void TwoFrames(HDC hdc, const RECT& r, int a, int b, int c, int d) {
 // The tick of a checked box: for each of 7 columns the top row of a 3-pixel stroke.
 constexpr int TICK_TOP[7] = {2, 3, 4, 3, 2, 1, 0};
 
+// Text in the button text colour, or grey over a highlight one pixel down and to the right
+// when disabled; draw(dx, colorIndex) puts the text at that offset in that colour.
+template <typename Draw>
+void Emboss(bool disabled, Draw draw) {
+  if (disabled) {
+    draw(1, COLOR_BTNHIGHLIGHT);
+    draw(0, COLOR_GRAYTEXT);
+  } else {
+    draw(0, COLOR_BTNTEXT);
+  }
+}
+
 }  // namespace
 
 void FillSys(HDC hdc, const RECT& r, int colorIndex) {
@@ -130,12 +142,7 @@ void DrawLabel(HDC hdc, const std::u16string& text, const RECT& r, UINT align, b
       Line(hdc, x + dx + underlineX, uy, x + dx + underlineX + underlineWidth, uy + 1, colorIndex);
     }
   };
-  if (disabled) {
-    draw(1, COLOR_BTNHIGHLIGHT);
-    draw(0, COLOR_GRAYTEXT);
-  } else {
-    draw(0, COLOR_BTNTEXT);
-  }
+  Emboss(disabled, draw);
   RestoreDC(hdc, saved);
 }
 
@@ -149,12 +156,7 @@ void DrawWrappedText(HDC hdc, const std::u16string& text, const RECT& r, UINT fo
     SetTextColor(hdc, GetSysColor(colorIndex));
     DrawText(hdc, s.c_str(), static_cast<int>(s.size()), &box, format | DT_NOPREFIX);
   };
-  if (disabled) {
-    draw(1, COLOR_BTNHIGHLIGHT);
-    draw(0, COLOR_GRAYTEXT);
-  } else {
-    draw(0, COLOR_BTNTEXT);
-  }
+  Emboss(disabled, draw);
   RestoreDC(hdc, saved);
 }
 
