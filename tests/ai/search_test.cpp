@@ -34,16 +34,6 @@ class SearchTest : public ::testing::Test {
   void TearDown() override { SetSearchRandomSource(nullptr); }
 };
 
-struct LiveState {
-  Board board;
-  uint32_t flags;
-  PlayerInfo players[2];
-};
-
-LiveState Capture() {
-  return {gameBoard, GetGameFlags(), {playerInfo[WHITE], playerInfo[BLACK]}};
-}
-
 void ExpectUnchanged(const LiveState& before) {
   EXPECT_EQ(std::memcmp(&before.board, &gameBoard, sizeof(Board)), 0);
   EXPECT_EQ(before.flags, GetGameFlags());

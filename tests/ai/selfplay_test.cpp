@@ -20,16 +20,6 @@ constexpr int GAMES_PER_SEED = 20;
 constexpr int REPLAYED_GAMES = 3;
 constexpr int MAX_PLIES = 200;
 
-struct LiveState {
-  Board board;
-  uint32_t flags;
-  PlayerInfo players[2];
-};
-
-LiveState Capture() {
-  return {gameBoard, GetGameFlags(), {playerInfo[WHITE], playerInfo[BLACK]}};
-}
-
 void Restore(const LiveState& s) {
   gameBoard = s.board;
   SetGameFlags(s.flags);

@@ -27,15 +27,6 @@ class BoardTest : public ::testing::Test {
   }
 };
 
-bool Neighbours(GridPoint p, GridPoint q) {
-  for (const BoardLine& line : boardLines)
-    for (int i = 0; i < 2; ++i)
-      if ((SamePoint(line.point[i], p) && SamePoint(line.point[i + 1], q)) ||
-          (SamePoint(line.point[i], q) && SamePoint(line.point[i + 1], p)))
-        return true;
-  return false;
-}
-
 TEST_F(BoardTest, ResetLeavesTwentyFourEmptyPointsAndFullHands) {
   playerInfo[BLACK].isComputer = 1;
   gameBoard.cell[0][0] = WHITE_PIECE | CELL_IN_ROW;

@@ -116,15 +116,6 @@ TEST_F(RulesTest, MayDropFollowsThePhase) {
   }
 }
 
-bool Neighbours(GridPoint p, GridPoint q) {
-  for (const BoardLine& line : boardLines)
-    for (int i = 0; i < 2; ++i)
-      if ((SamePoint(line.point[i], p) && SamePoint(line.point[i + 1], q)) ||
-          (SamePoint(line.point[i], q) && SamePoint(line.point[i + 1], p)))
-        return true;
-  return false;
-}
-
 TEST_F(RulesTest, ASlideIsAcceptedExactlyBetweenNeighbours) {
   SetLivePosition({}, {}, WHITE_SLIDING);
   int accepted = 0;

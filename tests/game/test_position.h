@@ -12,6 +12,17 @@ struct SideSetup {
   int isComputer = 0;
 };
 
+// The live game state: the board, GameFlags and both sides' counters.
+struct LiveState {
+  Board board;
+  uint32_t flags;
+  PlayerInfo players[2];
+};
+
+inline LiveState Capture() {
+  return {gameBoard, GetGameFlags(), {playerInfo[WHITE], playerInfo[BLACK]}};
+}
+
 // Resets the game, then puts the pieces on the live board (without row marks) and sets the
 // counters and GameFlags.
 inline void SetLivePosition(const SideSetup& white, const SideSetup& black, uint32_t flags) {
@@ -41,6 +52,16 @@ constexpr uint32_t WHITE_JUMPING = GF_RUNNING | GF_WHITE_TO_MOVE | GF_JUMPING;
 
 inline bool SamePoint(GridPoint p, GridPoint q) {
   return p.a == q.a && p.b == q.b;
+}
+
+// Whether p and q are next to each other on one of the board's lines.
+inline bool Neighbours(GridPoint p, GridPoint q) {
+  for (const BoardLine& line : boardLines)
+    for (int i = 0; i < 2; ++i)
+      if ((SamePoint(line.point[i], p) && SamePoint(line.point[i + 1], q)) ||
+          (SamePoint(line.point[i], q) && SamePoint(line.point[i + 1], p)))
+        return true;
+  return false;
 }
 
 // The 24 points on the three squares.

@@ -156,11 +156,7 @@ TEST_F(RenderTest, AFreshBoardIsFramedAndEngraved) {
 TEST_F(RenderTest, ErasingAPieceRestoresTheFreshBoard) {
   for (bool portrait : {false, true}) {
     SCOPED_TRACE(portrait ? "portrait" : "landscape");
-    if (portrait) {
-      OpenPortrait240x320();
-    } else {
-      OpenLandscape480x240();
-    }
+    OpenArrangement(portrait);
     PaintFreshBoard();
     const std::vector<COLORREF> fresh = Snapshot();
     for (int a = 0; a < BOARD_SIZE; ++a) {

@@ -68,6 +68,14 @@ void RenderTest::OpenPortrait240x320() {
   LayOut(RECT{0, 26, 239, 319}, true);
 }
 
+void RenderTest::OpenArrangement(bool portrait) {
+  if (portrait) {
+    OpenPortrait240x320();
+  } else {
+    OpenLandscape480x240();
+  }
+}
+
 COLORREF RenderTest::Pixel(int x, int y) {
   HDC dc = GetDC(mainWindow);
   COLORREF c = GetPixel(dc, x, y);

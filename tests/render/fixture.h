@@ -30,6 +30,8 @@ class RenderTest : public ::testing::Test {
   // OpenWindow and LayOut as the main window does with a 26-pixel command band.
   void OpenLandscape480x240();
   void OpenPortrait240x320();
+  // OpenPortrait240x320 or OpenLandscape480x240.
+  void OpenArrangement(bool portrait);
 
   // A pixel of the main window's client area, 0x00BBGGRR.
   COLORREF Pixel(int x, int y);

@@ -152,11 +152,7 @@ class TurnMarksTest : public RenderTest {
 TEST_F(TurnMarksTest, TheArrowOfTheSideToMoveOnlyWhileAGameRuns) {
   for (bool portrait : {false, true}) {
     SCOPED_TRACE(portrait ? "portrait" : "landscape");
-    if (portrait) {
-      OpenPortrait240x320();
-    } else {
-      OpenLandscape480x240();
-    }
+    OpenArrangement(portrait);
     const RECT& w = Layout.whiteTurn;
     const RECT& b = Layout.blackTurn;
     SetGameFlags(GF_RUNNING | GF_WHITE_TO_MOVE);

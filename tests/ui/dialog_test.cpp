@@ -10,6 +10,7 @@
 
 #include "platform/gdi.h"
 #include "platform/headless.h"
+#include "tests/ui/owner.h"
 #include "tests/ui/template_builder.h"
 
 namespace {
@@ -94,24 +95,12 @@ POINT FindFramePart(HWND hwnd, LRESULT hit) {
   return {static_cast<LONG>(sx / n), static_cast<LONG>(sy / n)};
 }
 
-LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, msg, wParam, lParam);
-}
-
 class DialogTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    headless::Start(480, 240);
     probe = Probe{};
     timerTicks = 0;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = PlainProc;
-    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    wc.lpszClassName = u"Owner";
-    RegisterClass(&wc);
-    owner = CreateWindow(u"Owner", u"Owner", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
-    headless::RunUntilIdle();
+    owner = StartWithOwner();
   }
   void TearDown() override { headless::Stop(); }
 

@@ -8,16 +8,13 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
+#include "tests/ui/owner.h"
 
 namespace {
 
 int timerTicks = 0;
 void CountTick(HWND, UINT, UINT_PTR, DWORD) {
   ++timerTicks;
-}
-
-LRESULT PlainProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
-  return DefWindowProc(hwnd, msg, wParam, lParam);
 }
 
 // The box that is open now: it has the activation.
@@ -34,16 +31,8 @@ void TapButton(int id) {
 class MessageBoxTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    headless::Start(480, 240);
     timerTicks = 0;
-    WNDCLASS wc{};
-    wc.lpfnWndProc = PlainProc;
-    wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
-    wc.lpszClassName = u"Owner";
-    RegisterClass(&wc);
-    owner = CreateWindow(u"Owner", u"Owner", WS_VISIBLE, CW_USEDEFAULT, CW_USEDEFAULT,
-                         CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, nullptr, nullptr);
-    headless::RunUntilIdle();
+    owner = StartWithOwner();
   }
   void TearDown() override { headless::Stop(); }
 
