@@ -2,6 +2,9 @@
 // and colour, masked copies as the lifted piece uses them, stretching and icons.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "tests/gdi/canvas.h"
 
 namespace {
@@ -66,6 +69,14 @@ struct OverlapCase {
   int dx, dy;  // where the block at (1, 1), 3 × 2 moves to
 };
 
+void PrintTo(const OverlapCase& c, std::ostream* os) {
+  *os << "by " << c.dx << " and " << c.dy;
+}
+
+std::string Signed(int v) {
+  return v < 0 ? "Minus" + std::to_string(-v) : std::to_string(v);
+}
+
 class Overlap : public testing::TestWithParam<OverlapCase> {};
 
 TEST_P(Overlap, WithinOneSurfaceReadsTheSourceBeforeWriting) {
@@ -86,13 +97,20 @@ TEST_P(Overlap, WithinOneSurfaceReadsTheSourceBeforeWriting) {
 INSTANTIATE_TEST_SUITE_P(Gdi, Overlap,
                          testing::Values(OverlapCase{1, 0}, OverlapCase{-1, 0}, OverlapCase{0, 1},
                                          OverlapCase{0, -1}, OverlapCase{1, 1}, OverlapCase{-1, -1},
-                                         OverlapCase{2, 1}));
+                                         OverlapCase{2, 1}),
+                         [](const auto& info) {
+                           return "Dx" + Signed(info.param.dx) + "Dy" + Signed(info.param.dy);
+                         });
 
 struct RopCase {
   const char* name;
   DWORD rop;
   uint32_t (*expected)(uint32_t p, uint32_t s, uint32_t d);
 };
+
+void PrintTo(const RopCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const RopCase ropCases[] = {
     {"SRCCOPY", SRCCOPY, [](uint32_t, uint32_t s, uint32_t) { return s; }},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <set>
 #include <utility>
 
@@ -32,6 +33,10 @@ struct LineCase {
   const char* name;
   POINT to;  // from (8, 8)
 };
+
+void PrintTo(const LineCase& c, std::ostream* os) {
+  *os << c.name << " to " << c.to.x << " and " << c.to.y;
+}
 
 // Lines into every octant, on the axes and on the diagonals.
 const LineCase lineCases[] = {
@@ -177,6 +182,10 @@ struct FigureCase {
   bool nullPen, nullBrush;
   std::vector<std::string> art;  // '#' pen, 'o' brush, '.' untouched
 };
+
+void PrintTo(const FigureCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 const FigureCase figureCases[] = {
     {"Rectangle",

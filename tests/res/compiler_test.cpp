@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstring>
 #include <filesystem>
+#include <ostream>
+#include <string>
 
 #include "platform/dialog.h"
 #include "platform/res/format.h"
@@ -59,6 +62,10 @@ struct BrokenScript {
   std::string reason;
   const char* header = nullptr;  // defs.h beside the script
 };
+
+void PrintTo(const BrokenScript& c, std::ostream* os) {
+  *os << c.name;
+}
 
 std::string LongString(size_t n) {
   return "\"" + std::string(n, 'x') + "\"";
@@ -176,6 +183,15 @@ struct DefaultStyle {
   DWORD style;
 };
 
+// The statement's keyword, without the quotes and commas that do not belong in a test name.
+std::string Keyword(const DefaultStyle& c) {
+  return std::string(c.statement, std::strcspn(c.statement, " "));
+}
+
+void PrintTo(const DefaultStyle& c, std::ostream* os) {
+  *os << Keyword(c) << " with style 0x" << std::hex << c.style << std::dec;
+}
+
 const DefaultStyle DEFAULT_STYLES[] = {
     {"LTEXT \"t\", 1, 0, 0, 1, 1", DLGCLASS_STATIC, SS_LEFT | WS_GROUP},
     {"RTEXT \"t\", 1, 0, 0, 1, 1", DLGCLASS_STATIC, SS_RIGHT | WS_GROUP},
@@ -217,7 +233,10 @@ TEST_P(DefaultStyleTest, ControlGetsTheClassicStyle) {
   EXPECT_EQ(d.items[0].classAtom, c.atom);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, DefaultStyleTest, ::testing::ValuesIn(DEFAULT_STYLES));
+INSTANTIATE_TEST_SUITE_P(Table, DefaultStyleTest, ::testing::ValuesIn(DEFAULT_STYLES),
+                         [](const auto& info) {
+                           return Keyword(info.param) + "_" + std::to_string(info.index);
+                         });
 
 TEST_F(CompilerTest, DialogStyleDefaultsAndAdditions) {
   ASSERT_EQ(Compile("1 DIALOG 1, 2, 30, 40\nBEGIN\nEND\n"

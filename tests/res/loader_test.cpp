@@ -2,6 +2,7 @@
 // this test program are found under their numbers with their exact content.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "platform/dialog.h"
@@ -62,6 +63,10 @@ struct Cut {
   int length;
 };
 
+void PrintTo(const Cut& c, std::ostream* os) {
+  *os << "size " << c.size << " keeps " << c.length;
+}
+
 class LoadStringCut : public ::testing::TestWithParam<Cut> {};
 
 TEST_P(LoadStringCut, CopiesAtMostSizeMinusOne) {
@@ -73,7 +78,8 @@ TEST_P(LoadStringCut, CopiesAtMostSizeMinusOne) {
 
 INSTANTIATE_TEST_SUITE_P(Sizes, LoadStringCut,
                          ::testing::Values(Cut{1, 0}, Cut{2, 1}, Cut{11, 10}, Cut{198, 197},
-                                           Cut{220, 219}, Cut{221, 220}, Cut{500, 220}));
+                                           Cut{220, 219}, Cut{221, 220}, Cut{500, 220}),
+                         [](const auto& info) { return "Size" + std::to_string(info.param.size); });
 
 TEST(ProgramStrings, NoBufferOrNoRoomCopiesNothing) {
   WCHAR buffer[4] = {u'a', u'b', u'c', 0};

@@ -1,6 +1,7 @@
 // Input: the stylus to the window under it or to the capture, double taps, disabled and
 // modal-covered windows, the keyboard focus and the host window's focus, caption buttons
 // and the host's close request.
+#include <ostream>
 #include <vector>
 
 #include "platform/headless.h"
@@ -68,6 +69,10 @@ struct TapCase {
   int dx;             // how far the second tap is from the first
   UINT second;        // what the second press becomes
 };
+
+void PrintTo(const TapCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class DoubleTapTest : public WindowTest, public ::testing::WithParamInterface<TapCase> {};
 

@@ -1,5 +1,6 @@
 // Windows and the queue: creation, showing and destruction in order, the priority of
 // posted, input, paint and timer messages, and the headless script steps.
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -221,6 +222,10 @@ struct KeyCase {
   char16_t ch;  // 0: no WM_CHAR
 };
 
+void PrintTo(const KeyCase& c, std::ostream* os) {
+  *os << "key " << c.vk << " types " << static_cast<int>(c.ch);
+}
+
 class TranslateTest : public WindowTest, public ::testing::WithParamInterface<KeyCase> {};
 
 TEST_P(TranslateTest, CharacterKeysMakeCharacters) {
@@ -242,7 +247,8 @@ INSTANTIATE_TEST_SUITE_P(Keys, TranslateTest,
                          ::testing::Values(KeyCase{'N', u'n'}, KeyCase{'7', u'7'},
                                            KeyCase{VK_RETURN, 13}, KeyCase{VK_SPACE, u' '},
                                            KeyCase{VK_BACK, 8}, KeyCase{VK_ESCAPE, 27},
-                                           KeyCase{VK_LEFT, 0}, KeyCase{VK_DELETE, 0}));
+                                           KeyCase{VK_LEFT, 0}, KeyCase{VK_DELETE, 0}),
+                         [](const auto& info) { return "Key" + std::to_string(info.param.vk); });
 
 TEST_F(QueueTest, HelpKeyAsksTheFocusWindowForHelp) {
   HWND main = Make("main", WS_VISIBLE, 0, 0, 10, 10);
