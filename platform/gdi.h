@@ -65,7 +65,9 @@ constexpr DWORD BLACKNESS = 0x00000042;
 constexpr DWORD WHITENESS = 0x00FF0062;
 // MaskBlt: the foreground operation applies where the mask is 1 (white), the background
 // operation where it is 0 (black).
-constexpr DWORD MAKEROP4(DWORD fore, DWORD back) { return ((back << 8) & 0xFF000000) | fore; }
+constexpr DWORD MAKEROP4(DWORD fore, DWORD back) {
+  return ((back << 8) & 0xFF000000) | fore;
+}
 
 // Background modes.
 constexpr int TRANSPARENT = 1;
@@ -157,7 +159,8 @@ struct BITMAP {
 };
 
 // Device contexts.
-HDC CreateCompatibleDC(HDC hdc);  // a memory surface; holds a 1×1 monochrome bitmap until one is selected
+HDC CreateCompatibleDC(
+    HDC hdc);  // a memory surface; holds a 1×1 monochrome bitmap until one is selected
 BOOL DeleteDC(HDC hdc);
 HGDIOBJ SelectObject(HDC hdc, HGDIOBJ obj);  // returns the object of that kind it replaces
 BOOL DeleteObject(HGDIOBJ obj);              // stock objects are never deleted
@@ -191,7 +194,8 @@ COLORREF GetPixel(HDC hdc, int x, int y);
 
 // Bitmaps.
 HBITMAP CreateCompatibleBitmap(HDC hdc, int width, int height);
-HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel, const void* bits);  // 1 bpp: monochrome, rows padded to 16 bits
+HBITMAP CreateBitmap(int width, int height, UINT planes, UINT bitsPerPixel,
+                     const void* bits);  // 1 bpp: monochrome, rows padded to 16 bits
 // A colour bitmap from 0x00RRGGBB pixels, top row first (the resource loader uses it).
 HBITMAP CreateBitmapFromPixels(int width, int height, const uint32_t* pixels);
 
@@ -204,14 +208,16 @@ BOOL Polyline(HDC hdc, const POINT* points, int count);
 BOOL Polygon(HDC hdc, const POINT* points, int count);  // outline in the pen, inside in the brush
 BOOL Rectangle(HDC hdc, int left, int top, int right, int bottom);
 BOOL Ellipse(HDC hdc, int left, int top, int right, int bottom);
-BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipseWidth, int ellipseHeight);
+BOOL RoundRect(HDC hdc, int left, int top, int right, int bottom, int ellipseWidth,
+               int ellipseHeight);
 BOOL BitBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY, DWORD rop);
 BOOL StretchBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
                 int srcWidth, int srcHeight, DWORD rop);
 BOOL MaskBlt(HDC dest, int x, int y, int width, int height, HDC src, int srcX, int srcY,
              HBITMAP mask, int maskX, int maskY, DWORD rop4);
 BOOL DrawIcon(HDC hdc, int x, int y, HICON icon);
-BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width, int height);  // 0: the icon's own size
+BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width,
+                int height);  // 0: the icon's own size
 // An icon from 0x00RRGGBB pixels, top row first, and a mask of one byte per pixel
 // (non-zero = transparent; null: opaque). The resource loader uses it.
 HICON CreateIconFromPixels(int width, int height, const uint32_t* pixels, const uint8_t* mask);
@@ -222,7 +228,8 @@ BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);
 
 // Text.
 HFONT CreateFontIndirect(const LOGFONT* lf);  // faces resolve to installed sans-serif fonts
-int DrawText(HDC hdc, LPCWSTR text, int count, RECT* rect, UINT format);  // count −1: up to the terminator; returns the height
+int DrawText(HDC hdc, LPCWSTR text, int count, RECT* rect,
+             UINT format);  // count −1: up to the terminator; returns the height
 BOOL ExtTextOut(HDC hdc, int x, int y, UINT options, const RECT* rect, LPCWSTR text, UINT count,
                 const int* dx);
 BOOL GetTextMetrics(HDC hdc, TEXTMETRIC* tm);

@@ -33,7 +33,7 @@ void Tap(int x, int y);        // press and release
 void DoubleTap(int x, int y);  // press, release, press, release within the double-click time
 void KeyDown(UINT vk);
 void KeyUp(UINT vk);
-void Key(UINT vk);   // down and up; TranslateMessage makes WM_CHAR of character keys
+void Key(UINT vk);      // down and up; TranslateMessage makes WM_CHAR of character keys
 void Char(char16_t c);  // a typed character without a key
 void Type(const std::u16string& text);
 void FocusOut();  // the host window loses the focus

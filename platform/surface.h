@@ -19,7 +19,9 @@ struct Surface {
     height = h;
     pixels.assign(static_cast<size_t>(w) * static_cast<size_t>(h), fill);
   }
-  uint32_t* Row(int y) { return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width); }
+  uint32_t* Row(int y) {
+    return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
+  }
   const uint32_t* Row(int y) const {
     return pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(width);
   }

@@ -172,8 +172,8 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style
                     void* param);  // WM_CREATE runs before it returns; null on failure
 inline HWND CreateWindow(LPCWSTR className, LPCWSTR title, DWORD style, int x, int y, int width,
                          int height, HWND parent, HMENU menuOrId, HINSTANCE instance, void* param) {
-  return CreateWindowEx(0, className, title, style, x, y, width, height, parent, menuOrId,
-                        instance, param);
+  return CreateWindowEx(0, className, title, style, x, y, width, height, parent, menuOrId, instance,
+                        param);
 }
 BOOL DestroyWindow(HWND hwnd);  // children first get WM_DESTROY after their parent
 BOOL IsWindow(HWND hwnd);
@@ -197,7 +197,8 @@ int GetWindowTextLength(HWND hwnd);
 LONG GetWindowLong(HWND hwnd, int index);
 LONG SetWindowLong(HWND hwnd, int index, LONG value);
 LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
-HWND FindWindow(LPCWSTR className, LPCWSTR title);  // top-level windows, also of other processes of this user
+HWND FindWindow(LPCWSTR className,
+                LPCWSTR title);  // top-level windows, also of other processes of this user
 BOOL SetForegroundWindow(HWND hwnd);
 HWND GetForegroundWindow();
 HWND GetActiveWindow();

@@ -7,4 +7,6 @@ HWND mainWindow = nullptr;
 WCHAR appName[50] = {};
 int portraitLayout = 0;
 
-LPCWSTR GetAppName() { return appName; }
+LPCWSTR GetAppName() {
+  return appName;
+}

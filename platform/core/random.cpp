@@ -16,7 +16,9 @@ uint64_t SplitMix64(uint64_t& x) {
   return z ^ (z >> 31);
 }
 
-uint32_t Rotl(uint32_t x, int k) { return (x << k) | (x >> (32 - k)); }
+uint32_t Rotl(uint32_t x, int k) {
+  return (x << k) | (x >> (32 - k));
+}
 
 void SeedFromEnvironmentOrTime() {
   const char* text = std::getenv("TESSEL_SEED");
@@ -28,9 +30,8 @@ void SeedFromEnvironmentOrTime() {
       return;
     }
   }
-  SeedRandom(static_cast<uint64_t>(
-      std::chrono::steady_clock::now().time_since_epoch().count() ^
-      std::chrono::system_clock::now().time_since_epoch().count()));
+  SeedRandom(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
+                                   std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 }  // namespace
