@@ -16,7 +16,61 @@ bool Side(std::string_view text, int min, int max, int* value) {
   return true;
 }
 
+// Decodes the code point starting at text[i] into cp and its byte count into length;
+// false for a malformed, overlong, surrogate or out-of-range sequence.
+bool DecodeUtf8(std::string_view text, size_t i, char32_t* cp, size_t* length) {
+  unsigned char c = static_cast<unsigned char>(text[i]);
+  int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
+  if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) return false;
+  char32_t value = extra == 0 ? c : (c & (0x3F >> extra));
+  for (int k = 1; k <= extra; ++k) {
+    unsigned char cc = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
+    if ((cc >> 6) != 0x2) return false;
+    value = (value << 6) | (cc & 0x3F);
+  }
+  constexpr char32_t SHORTEST[] = {0, 0x80, 0x800, 0x10000};  // longer forms are refused
+  if (value < SHORTEST[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+    return false;
+  *cp = value;
+  *length = static_cast<size_t>(extra + 1);
+  return true;
+}
+
+void AppendUtf16(char32_t cp, std::u16string* out) {
+  if (cp >= 0x10000) {
+    cp -= 0x10000;
+    *out += static_cast<char16_t>(0xD800 + (cp >> 10));
+    *out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
+  } else {
+    *out += static_cast<char16_t>(cp);
+  }
+}
+
 }  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    size_t length = 1;
+    if (!DecodeUtf8(text, i, &cp, &length)) cp = 0xFFFD;
+    AppendUtf16(cp, &out);
+    i += length;
+  }
+  return out;
+}
+
+bool Utf8ToUtf16Strict(std::string_view text, std::u16string* out) {
+  out->clear();
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    size_t length = 0;
+    if (!DecodeUtf8(text, i, &cp, &length)) return false;
+    AppendUtf16(cp, out);
+    i += length;
+  }
+  return true;
+}
 
 bool ParseScreenSize(std::string_view text, int* width, int* height) {
   size_t x = text.find_first_of("xX");

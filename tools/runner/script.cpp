@@ -183,7 +183,7 @@ bool ParseKey(LineReader& r, Step* step) {
 bool ParseChar(LineReader& r, Step* step) {
   std::string_view c = r.Word();
   std::u16string wide;
-  if (c.empty() || !Utf8ToUtf16(std::string(c), &wide) || wide.size() != 1)
+  if (c.empty() || !Utf8ToUtf16Strict(c, &wide) || wide.size() != 1)
     return r.Fail("char needs exactly one character");
   step->text = wide;
   return r.End("char");
@@ -192,7 +192,7 @@ bool ParseChar(LineReader& r, Step* step) {
 bool ParseType(LineReader& r, Step* step) {
   std::string_view text = r.Rest();
   if (text.empty()) return r.Fail("type needs the text to type");
-  if (!Utf8ToUtf16(std::string(text), &step->text)) return r.Fail("the text is not UTF-8");
+  if (!Utf8ToUtf16Strict(text, &step->text)) return r.Fail("the text is not UTF-8");
   return true;
 }
 
@@ -348,36 +348,6 @@ bool ParseScript(const std::string& fileName, const std::string& text, std::vect
       return false;
     }
     steps->push_back(step);
-  }
-  return true;
-}
-
-bool Utf8ToUtf16(const std::string& text, std::u16string* out) {
-  out->clear();
-  for (size_t i = 0; i < text.size();) {
-    unsigned char c = static_cast<unsigned char>(text[i]);
-    int extra = c < 0x80           ? 0
-                : (c >> 5) == 0x6  ? 1
-                : (c >> 4) == 0xE  ? 2
-                : (c >> 3) == 0x1E ? 3
-                                   : -1;
-    if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) return false;
-    char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
-    for (int k = 1; k <= extra; ++k) {
-      unsigned char cc = static_cast<unsigned char>(text[i + static_cast<size_t>(k)]);
-      if ((cc >> 6) != 0x2) return false;
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    i += static_cast<size_t>(extra + 1);
-    constexpr char32_t SHORTEST[] = {0, 0x80, 0x800, 0x10000};  // longer forms are refused
-    if (cp < SHORTEST[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-    if (cp >= 0x10000) {
-      cp -= 0x10000;
-      *out += static_cast<char16_t>(0xD800 + (cp >> 10));
-      *out += static_cast<char16_t>(0xDC00 + (cp & 0x3FF));
-    } else {
-      *out += static_cast<char16_t>(cp);
-    }
   }
   return true;
 }

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/convert.h"  // the accepted screen sizes, UTF-16 to UTF-8
+#include "platform/core/convert.h"  // screen sizes and text conversions
 
 enum class StepKind {
   Press,        // the stylus touches the screen
@@ -49,5 +49,3 @@ struct Step {
 // Reads a script; on a fault, false and "file:line: reason" in error.
 bool ParseScript(const std::string& fileName, const std::string& text, std::vector<Step>* steps,
                  std::string* error);
-// UTF-8 to UTF-16; false for a malformed sequence.
-bool Utf8ToUtf16(const std::string& text, std::u16string* out);

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <string>
 
+#include "platform/core/convert.h"
 #include "platform/host.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/resource.h"

@@ -21,6 +21,3 @@ bool StartSdlHost(const SdlSettings& settings, std::string* error);
 
 // Closes the window, the audio and the display.
 void StopSdlHost();
-
-// Text conversions at the edge of the host.
-std::u16string Utf8ToUtf16(const std::string& text);
