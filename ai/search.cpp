@@ -10,6 +10,7 @@
 namespace {
 
 uint32_t (*randomSource)() = Random;
+void (*playbackStart)() = nullptr;
 
 int32_t MoverBit() {
   return static_cast<int32_t>(GameFlags & GF_WHITE_TO_MOVE);
@@ -63,6 +64,11 @@ void ComputerMove() {
   SearchBest(gameBoard, m, SEARCH_DEPTH);
   SetMoveInField(gameBoard, m);
   PlaybackMove = m;
+  if (playbackStart != nullptr) playbackStart();
+}
+
+void SetPlaybackStart(void (*start)()) {
+  playbackStart = start;
 }
 
 int32_t SearchBest(const Board& position, Move& bestMove, int depth) {

@@ -13,8 +13,11 @@ constexpr int32_t REMOVAL_BONUS = 2000;      // added to every candidate that re
 constexpr uint32_t RANDOM_SPREAD = 10;       // the random term is 0 to 9
 
 // Chooses the move of the mover named by GameFlags, applies it to the live board and hands
-// it to the playback in PlaybackMove.
+// it to the playback in PlaybackMove, then starts the playback.
 void ComputerMove();
+// The start of the playback that shows the computer's move on screen; the program installs
+// it, the engine tool plays without one. Null removes it.
+void SetPlaybackStart(void (*start)());
 // The best candidate score of the mover on position, its Move in bestMove (written only when
 // a candidate is scored); -WIN_SCORE when the mover has no move. position is not changed.
 int32_t SearchBest(const Board& position, Move& bestMove, int depth);

@@ -1,8 +1,9 @@
 // The headless host: no display, a virtual clock that only the test advances, injected
-// input, recorded message boxes and a readable framebuffer. Tests and the headless
+// input, recorded message boxes and sounds, and a readable framebuffer. Tests and the headless
 // runner drive the real program through it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -68,6 +69,22 @@ void ClearMessageBoxes();
 void QueueAnswer(int answer);
 // Answers the message box that is open now (the innermost); false when none is open.
 bool AnswerOpenMessageBox(int answer);
+
+// Sounds: each sound the sound service hands to the host is recorded, in order. A request
+// to stop the playing sound is no sound; it is only counted.
+struct SoundRecord {
+  const void* data;  // the samples as handed over (they point into the caller's image)
+  size_t bytes;
+  int rate;
+  int channels;
+  int bitsPerSample;
+  DWORD time;  // the virtual clock when it was asked for
+};
+const std::vector<SoundRecord>& Sounds();
+// How often the playing sound was asked to stop.
+int SoundStops();
+// Forgets the recorded sounds and stops.
+void ClearSounds();
 
 // The screen as shown: a pixel 0x00RRGGBB, and a PNG of the whole screen.
 uint32_t Pixel(int x, int y);

@@ -1,6 +1,45 @@
-// Playback of the computer's moves on screen.
+// Playback of the computer's moves on screen: the Board already holds the move, the
+// screen catches up step by step on TIMER_PLAYBACK, sliding or blinking as AnimationMode
+// says, and only at its end does the turn controller hear of the move.
 #pragma once
+
+#include <cstdint>
 
 #include "game/board.h"
 
-extern Move PlaybackMove;  // the computer's move being shown, written by ComputerMove
+// Playback timing and speeds.
+constexpr unsigned SLIDE_INTERVAL = 150;       // ms per tick while sliding or waiting
+constexpr unsigned BLINK_STEP_INTERVAL = 300;  // ms per tick while blinking
+constexpr int32_t SLIDE_STEP_SLOW = 6;         // pixels per tick, AnimationMode 1
+constexpr int32_t SLIDE_STEP_NORMAL = 11;      // pixels per tick, AnimationMode 2
+
+// AnimationMode values.
+constexpr int32_t ANIMATION_OFF = 0;
+constexpr int32_t ANIMATION_SLOW = 1;
+constexpr int32_t ANIMATION_NORMAL = 2;
+constexpr int32_t ANIMATION_BLINK = 3;
+
+// The state of the playback that runs.
+struct PlaybackState {
+  int32_t startX, startY;  // pixel where the slide starts
+  int32_t destX, destY;    // pixel where the slide ends
+  double stepX, stepY;     // pixels per tick
+  int32_t stepCount;       // ticks advanced so far
+  int32_t pieceBlack;      // the sliding piece is black
+  int32_t blinkCount;      // completed blink pairs
+  int32_t showingAfter;    // blink style: the screen shows the state after the move (1)
+};
+
+extern Move PlaybackMove;       // the computer's move being shown, written by ComputerMove
+extern PlaybackState Playback;  // the playback that runs
+
+// Starts or advances the playback by one step and re-arms TIMER_PLAYBACK unless it is over.
+void PlaybackTick();
+// Stops the playback's timer and takes the moving image off the screen; GF_ANIMATING stays.
+void PausePlayback();
+// Shows the whole move again from its start, in the AnimationMode now in force.
+void ResumePlayback();
+// Ends the playback at once: the move and its removal shown, the turn done.
+void FinishPlayback();
+// The AnimationMode the playback uses: a value outside 0..3 counts as normal.
+int32_t EffectiveAnimationMode();

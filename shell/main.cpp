@@ -5,8 +5,14 @@
 
 #include <iterator>
 
+#include "ai/search.h"
+#include "dialogs/newgame.h"
+#include "dialogs/settingsdlg.h"
+#include "dialogs/sound.h"
 #include "dialogs/splash.h"
 #include "game/board.h"
+#include "game/input.h"
+#include "game/turn.h"
 #include "game/undo.h"
 #include "platform/commctrl.h"
 #include "platform/dialog.h"
@@ -15,6 +21,7 @@
 #include "platform/window.h"
 #include "render/draw.h"
 #include "render/layout.h"
+#include "render/playback.h"
 #include "shell/app.h"
 #include "shell/cmdband.h"
 #include "shell/commands.h"
@@ -77,16 +84,52 @@ void OnPaint(HWND window) {
 }
 
 // The command bands changed their height, or the screen its size: lay everything out anew.
+// A computer move being shown starts again from its beginning on the new layout.
 void OnBandsHeightChange(HWND window) {
+  if (HasGameFlags(GF_ANIMATING)) PausePlayback();
   RECT area = ComputeBoardArea(window);
   FreeDrawingTools();
   ComputeLayout(&area);
   Repaint(window);
+  if (HasGameFlags(GF_ANIMATING)) ResumePlayback();
+}
+
+// The stylus messages, in client coordinates, to the human move input.
+void OnStylus(UINT message, LPARAM lParam) {
+  POINT p = GetStylusPoint(lParam);
+  switch (message) {
+    case WM_LBUTTONDOWN:
+      StylusDown(p.x, p.y);
+      break;
+    case WM_MOUSEMOVE:
+      StylusMove(p.x, p.y);
+      break;
+    case WM_LBUTTONUP:
+      StylusUp(p.x, p.y);
+      break;
+    default:
+      DoubleTap(p.x, p.y);
+      break;
+  }
 }
 
 void OnChar(HWND window, WPARAM character) {
   if (character == CHAR_NEXT_PLAYER || character == CHAR_ENTER)
     PostMessage(window, WM_COMMAND, CMD_NEXT_PLAYER, 0);
+}
+
+// A new game after the new-game dialog's OK: the clock starts from 0 and the posted
+// next-player command begins white's first turn.
+void CmdNew(HWND window) {
+  if (!ShowNewGameDialog()) return;
+  StopAllTimers();
+  clockArmed = SetTimer(window, TIMER_CLOCK, CLOCK_INTERVAL, TmrProc);
+  whiteClock = 0;
+  blackClock = 0;
+  ResetGame();
+  AddGameFlags(GF_RUNNING | GF_TURN_DONE);
+  Repaint(window);
+  PostMessage(window, WM_COMMAND, CMD_NEXT_PLAYER, 0);
 }
 
 void CmdExit(HWND window) {
@@ -105,6 +148,13 @@ void CmdNextPlayer(HWND window) {
     KillTimer(window, TIMER_NEXT_PLAYER);
     nextPlayerArmed = 0;
   }
+  if (HasGameFlags(GF_ANIMATING)) FinishPlayback();
+  NextPlayer();
+}
+
+void CmdSettings(HWND) {
+  ShowSettingsDialog();
+  UpdateSoundButton();
 }
 
 void CmdSound(HWND) {
@@ -119,10 +169,9 @@ struct Command {
 
 // The commands whose work exists; any other number is ignored.
 constexpr Command commandTable[] = {
-    {CMD_EXIT, CmdExit},
-    {CMD_STOP, CmdStop},
-    {CMD_NEXT_PLAYER, CmdNextPlayer},
-    {CMD_SOUND, CmdSound},
+    {CMD_NEW, CmdNew},           {CMD_EXIT, CmdExit},
+    {CMD_STOP, CmdStop},         {CMD_NEXT_PLAYER, CmdNextPlayer},
+    {CMD_SETTINGS, CmdSettings}, {CMD_SOUND, CmdSound},
 };
 
 void OnCommand(HWND window, WPARAM wParam) {
@@ -177,11 +226,15 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
 
 int StartProgram(HINSTANCE instance, int showCommand) {
   programModule = instance;
+  LoadSounds(instance);
   langModule = LoadLibrary(LANGUAGE_COMPONENT);
   if (langModule == nullptr) {
     MessageBox(nullptr, u"Can't load library file TesselLangComp.dll", u"Error", MB_OK);
     return 0;
   }
+  LoadSettings();
+  // The computer's moves are shown on this program's screen.
+  SetPlaybackStart(PlaybackTick);
   HWND window = CreateWindow(appName, appName, WS_VISIBLE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT,
                              nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 0;
@@ -219,6 +272,12 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_COMMAND:
       OnCommand(window, wParam);
+      return 0;
+    case WM_LBUTTONDOWN:
+    case WM_MOUSEMOVE:
+    case WM_LBUTTONUP:
+    case WM_LBUTTONDBLCLK:
+      OnStylus(message, lParam);
       return 0;
     case WM_HIBERNATE:
       return 0;

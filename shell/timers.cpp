@@ -4,10 +4,12 @@
 #include "shell/timers.h"
 
 #include "game/board.h"
+#include "game/turn.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "render/panels.h"
+#include "render/playback.h"
 #include "shell/app.h"
 #include "shell/commands.h"
 #include "shell/text.h"
@@ -84,11 +86,11 @@ void TmrProc(HWND window, UINT, UINT_PTR id, DWORD) {
       break;
     case TIMER_PLAYBACK:
       KillOneShot(window, TIMER_PLAYBACK);
-      // The playback of computer moves takes its next step here once it exists.
+      PlaybackTick();
       break;
     case TIMER_BLINK:
       KillOneShot(window, TIMER_BLINK);
-      // The blinking of a closed row takes its next step here once it exists.
+      BlinkTick();
       break;
     case TIMER_CLOCK:
       OnClockTick();

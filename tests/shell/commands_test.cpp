@@ -178,10 +178,11 @@ TEST_F(CommandTest, TheSoundButtonTurnsTheSoundOffAndOnAndShowsIt) {
   EXPECT_EQ(RunProgram(), 0);
 }
 
-TEST_F(CommandTest, TheSoundButtonStartsReleasedWhenTheSoundIsOff) {
-  SoundOn = 0;
+TEST_F(CommandTest, TheSoundButtonShowsTheSoundOffReleased) {
   Screen(480, 240);
   Step([&] {
+    SoundOn = 0;
+    UpdateSoundButton();
     EXPECT_FALSE(SoundButtonChecked());
     Command(CMD_SOUND);
     EXPECT_EQ(SoundOn, 1);

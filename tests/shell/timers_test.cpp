@@ -12,8 +12,10 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "render/layout.h"
+#include "render/playback.h"
 #include "shell/app.h"
 #include "shell/commands.h"
+#include "store/settings.h"
 #include "tests/shell/program.h"
 
 namespace {
@@ -105,7 +107,20 @@ INSTANTIATE_TEST_SUITE_P(Answers, FailedNextPlayerKillTest, testing::Values(IDYE
 struct OneShotCase {
   UINT_PTR id;
   UINT_PTR* flag;
+  void (*setup)();  // a state in which the tick's step arms nothing further
 };
+
+// Black has placed a piece at (3, 0), shown at once: a playback tick ends it.
+void ShownAtOnce() {
+  AnimationMode = ANIMATION_OFF;
+  SetGameFlags(GF_RUNNING | GF_PLACING);
+  gameBoard.cell[3][0] = BLACK_PIECE;
+  playerInfo[BLACK].inHand = 8;
+  PlaybackMove = Move{{3, 0}, {3, 0}, 0, {0, 0}};
+}
+
+// No removal is pending: a blink tick ends the blink.
+void NoRemoval() {}
 
 void PrintTo(const OneShotCase& c, std::ostream* os) {
   *os << "timer " << c.id;
@@ -118,6 +133,7 @@ TEST_P(OneShotTickTest, KillsItsTimerAtTheFirstTickAndKeepsTheFlagWhenTheKillFai
   Screen(480, 240);
   Step([&] {
     PassSplash();
+    c.setup();
     Watch();
     EXPECT_NE(ArmOneShotTimer(c.id, 150), 0u);
     headless::Advance(150);
@@ -137,8 +153,8 @@ TEST_P(OneShotTickTest, KillsItsTimerAtTheFirstTickAndKeepsTheFlagWhenTheKillFai
 }
 
 INSTANTIATE_TEST_SUITE_P(Timers, OneShotTickTest,
-                         testing::Values(OneShotCase{TIMER_PLAYBACK, &playbackArmed},
-                                         OneShotCase{TIMER_BLINK, &blinkArmed}));
+                         testing::Values(OneShotCase{TIMER_PLAYBACK, &playbackArmed, ShownAtOnce},
+                                         OneShotCase{TIMER_BLINK, &blinkArmed, NoRemoval}));
 
 struct ClockCase {
   const char* name;

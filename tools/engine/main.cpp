@@ -13,6 +13,7 @@
 #include "platform/random.h"
 #include "tools/engine/position.h"
 #include "tools/engine/selfplay.h"
+#include "tools/engine/trace.h"
 
 namespace {
 
@@ -60,19 +61,8 @@ uint64_t DefaultSeed() {
   return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
-const char* ColourName(int side) {
-  return side == WHITE ? "white" : "black";
-}
-
 void PrintMove(int ply, uint32_t turnFlags, const Move& m) {
-  const char* colour = (turnFlags & GF_WHITE_TO_MOVE) ? "white" : "black";
-  if (turnFlags & GF_PLACING)
-    std::printf("  ply %d: %s places (%d,%d)", ply, colour, m.to.a, m.to.b);
-  else
-    std::printf("  ply %d: %s %s (%d,%d) to (%d,%d)", ply, colour,
-                (turnFlags & GF_JUMPING) ? "jumps" : "slides", m.from.a, m.from.b, m.to.a, m.to.b);
-  if (m.removes) std::printf(", takes (%d,%d)", m.removed.a, m.removed.b);
-  std::printf("\n");
+  std::printf("%s\n", TraceMoveLine(ply, turnFlags, m).c_str());
 }
 
 int SelfPlay(int argc, char** argv) {
@@ -115,15 +105,11 @@ int SelfPlay(int argc, char** argv) {
   auto start = std::chrono::steady_clock::now();
   for (uint64_t game = 1; game <= games; ++game) {
     SelfPlayResult result = PlaySelfGame(static_cast<int>(maxPlies), observer);
-    if (result.winner == NO_WINNER) {
+    if (result.winner == NO_WINNER)
       ++unfinished;
-      std::printf("game %llu: unfinished after %d plies\n", static_cast<unsigned long long>(game),
-                  result.plies);
-    } else {
+    else
       ++wins[result.winner];
-      std::printf("game %llu: %s wins in %d plies\n", static_cast<unsigned long long>(game),
-                  ColourName(result.winner), result.plies);
-    }
+    std::printf("%s\n", GameResultLine(game, result.winner, result.plies).c_str());
     totalPlies += static_cast<uint64_t>(result.plies);
     if (static_cast<uint64_t>(result.plies) > longest) {
       longest = static_cast<uint64_t>(result.plies);

@@ -16,10 +16,12 @@ constexpr int EXIT_USAGE = 2;
 constexpr std::streamsize MAX_SCRIPT_BYTES = 1 << 20;
 
 const char* const USAGE =
-    "usage: tessel-run SCRIPT [--screen WxH] [--out DIR]\n"
+    "usage: tessel-run SCRIPT [--screen WxH] [--out DIR] [--record FILE]\n"
     "\n"
     "Runs the game on a virtual screen (default 480x240) under the script's steps and prints\n"
     "every message box it shows and its exit code. Screenshots go to DIR (default .).\n"
+    "--record writes the moves of the games played, one per line, and each game's\n"
+    "result, as tessel-engine selfplay --trace prints them.\n"
     "\n"
     "A script has one step per line; blank lines and lines starting with # are skipped:\n"
     "  press X Y | move X Y | release X Y | tap X Y | doubletap X Y\n"
@@ -37,6 +39,8 @@ const char* const USAGE =
     "                    saves the screen, relative to DIR\n"
     "  resize W H        the screen changes size\n"
     "  close             the window's close button\n"
+    "  click ID|ok|cancel\n"
+    "                    clicks control ID of the open dialog, or its caption's OK or close\n"
     "  demo piece white|black @A,B | demo flags NAME... | demo clocks W B\n"
     "                    demonstration only: sets a piece, GameFlags (running,\n"
     "                    white-to-move, placing, jumping, removing, turn-done, animating) or\n"
@@ -64,7 +68,7 @@ int main(int argc, char** argv) {
   std::string script;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
-    if ((arg == "--screen" || arg == "--out") && i + 1 >= argc)
+    if ((arg == "--screen" || arg == "--out" || arg == "--record") && i + 1 >= argc)
       return Usage(arg + " needs a value");
     if (arg == "--screen") {
       std::string size = argv[++i];
@@ -73,6 +77,8 @@ int main(int argc, char** argv) {
                      " to " + std::to_string(MAX_SCREEN_SIDE) + ", not \"" + size + "\"");
     } else if (arg == "--out") {
       options.outFolder = argv[++i];
+    } else if (arg == "--record") {
+      options.recordFile = argv[++i];
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(USAGE, stdout);
       return 0;

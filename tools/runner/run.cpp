@@ -8,12 +8,15 @@
 #include <system_error>
 
 #include "game/board.h"
+#include "game/turn.h"
+#include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "render/layout.h"
 #include "shell/app.h"
 #include "shell/timers.h"
+#include "tools/engine/trace.h"
 
 namespace {
 
@@ -22,6 +25,9 @@ struct RunState {
   size_t boxesPrinted = 0;
   size_t stepsRun = 0;
   bool failed = false;
+  FILE* record = nullptr;  // the game record, while one is written
+  int ply = 0;             // turns completed in the game being recorded
+  uint64_t games = 0;      // games recorded to their end
 };
 
 RunState run;
@@ -77,6 +83,46 @@ void Screenshot(const Step& step) {
   std::filesystem::create_directories(path.parent_path(), error);
   if (error || !headless::SaveScreenshot(path.c_str()))
     Fail(step, "cannot write the screenshot " + path.string());
+}
+
+// The dialog open over the main window: the active window when it is not the main window.
+HWND OpenDialog() {
+  HWND active = GetActiveWindow();
+  return active != nullptr && active != mainWindow ? active : nullptr;
+}
+
+// Clicks a control of the open dialog as the stylus would; OK and cancel without such a
+// control are the caption's buttons.
+void Click(const Step& step) {
+  HWND dialog = OpenDialog();
+  if (dialog == nullptr) {
+    Fail(step, "no dialog is open to click in");
+    return;
+  }
+  const int id = static_cast<int>(step.value);
+  if (HWND control = GetDlgItem(dialog, id)) {
+    SendMessage(control, BM_CLICK, 0, 0);
+  } else if (id == IDOK || id == IDCANCEL) {
+    PostMessage(dialog, WM_COMMAND, static_cast<WPARAM>(id), 0);
+  } else {
+    Fail(step, "the open dialog has no control " + std::to_string(id));
+  }
+}
+
+// Writes each completed turn to the record. The first turn of a game is the only one
+// after which white has placed one piece and black none, so a new game restarts the count.
+void RecordTurn(uint32_t turnFlags, const Move& move, bool gameOver) {
+  if (run.record == nullptr) return;
+  const bool firstTurn = playerInfo[WHITE].inHand == PIECES_PER_SIDE - 1 &&
+                         playerInfo[BLACK].inHand == PIECES_PER_SIDE &&
+                         playerInfo[WHITE].lost == 0 && playerInfo[BLACK].lost == 0;
+  if (firstTurn) run.ply = 0;
+  std::fprintf(run.record, "%s\n", TraceMoveLine(++run.ply, turnFlags, move).c_str());
+  if (gameOver) {
+    const int winner = (turnFlags & GF_WHITE_TO_MOVE) ? WHITE : BLACK;
+    std::fprintf(run.record, "%s\n", GameResultLine(++run.games, winner, run.ply).c_str());
+  }
+  std::fflush(run.record);
 }
 
 void Answer(const Step& step) {
@@ -162,6 +208,9 @@ void RunStep(const Step& step) {
     case StepKind::Close:
       headless::CloseRequest();
       break;
+    case StepKind::Click:
+      Click(step);
+      break;
     case StepKind::DemoPiece:
       DemoPiece(step);
       break;
@@ -182,6 +231,14 @@ void RunStep(const Step& step) {
 int RunProgramScript(const std::vector<Step>& steps, const RunOptions& options) {
   run = RunState{};
   run.options = &options;
+  if (!options.recordFile.empty()) {
+    run.record = std::fopen(options.recordFile.c_str(), "w");
+    if (run.record == nullptr) {
+      std::fprintf(stderr, "tessel-run: cannot write the record %s\n", options.recordFile.c_str());
+      return 1;
+    }
+    SetTurnObserver(RecordTurn);
+  }
   headless::Start(options.width, options.height);
   for (const Step& step : steps) headless::Then([&step] { RunStep(step); });
   int code = WinMain(GetModuleHandle(nullptr), nullptr, nullptr, SW_SHOW);
@@ -192,5 +249,13 @@ int RunProgramScript(const std::vector<Step>& steps, const RunOptions& options) 
   std::printf("exit code %d\n", code);
   std::fflush(stdout);
   headless::Stop();
+  if (run.record != nullptr) {
+    SetTurnObserver(nullptr);
+    if (std::fclose(run.record) != 0) {
+      std::fprintf(stderr, "tessel-run: cannot write the record %s\n", options.recordFile.c_str());
+      run.failed = true;
+    }
+    run.record = nullptr;
+  }
   return run.failed ? 1 : code;
 }

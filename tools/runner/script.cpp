@@ -214,6 +214,17 @@ bool ParseWait(LineReader& r, Step* step) {
   return r.End("wait");
 }
 
+// A control id of the open dialog; ok and cancel name the caption's OK and close buttons.
+bool ParseClick(LineReader& r, Step* step) {
+  std::string_view id = r.Word();
+  int64_t n;
+  if (Number(id, 1, 65535, &n))
+    step->value = static_cast<uint32_t>(n);
+  else if (!Lookup(ANSWERS, id, &step->value) || (step->value != IDOK && step->value != IDCANCEL))
+    return r.Fail("click needs a control id from 1 to 65535, ok or cancel");
+  return r.End("click");
+}
+
 bool ParseAnswer(LineReader& r, Step* step) {
   if (!Lookup(ANSWERS, r.Word(), &step->value))
     return r.Fail("answer needs one of " + Names(ANSWERS));
@@ -307,6 +318,7 @@ constexpr Parser PARSERS[] = {
     {"screenshot", StepKind::Screenshot, ParseScreenshot},
     {"resize", StepKind::Resize, ParseSize},
     {"close", StepKind::Close, ParseNothing},
+    {"click", StepKind::Click, ParseClick},
     {"demo", StepKind::DemoPiece, ParseDemo},
 };
 

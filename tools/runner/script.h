@@ -24,6 +24,7 @@ enum class StepKind {
   Screenshot,   // saves the screen as PNG
   Resize,       // the screen changes size
   Close,        // the host window's close button
+  Click,        // a control of the open dialog clicked, or its caption's OK or close
   DemoPiece,    // demonstration: a piece put on the board directly
   DemoFlags,    // demonstration: GameFlags set directly
   DemoClocks,   // demonstration: both clocks set directly
@@ -39,7 +40,7 @@ struct Step {
   StepKind kind = StepKind::Close;
   int line = 0;         // in the script, from 1
   StepPoint point;      // stylus steps and DemoPiece
-  uint32_t value = 0;   // key code, command, milliseconds, answer, GameFlags, colour (1 white)
+  uint32_t value = 0;   // key, command, milliseconds, answer, GameFlags, colour (1 white), control
   int width = 0;        // Resize; DemoClocks: white's seconds
   int height = 0;       // Resize; DemoClocks: black's seconds
   std::u16string text;  // Char, ShiftedChar, Type

@@ -25,6 +25,8 @@ struct Headless {
   std::deque<std::function<void()>> steps;
   int raises = 0;
   std::u16string title;
+  std::vector<headless::SoundRecord> sounds;
+  int soundStops = 0;
 };
 
 Headless hs;
@@ -61,7 +63,13 @@ void Raise() {
 void SetTitle(LPCWSTR title) {
   hs.title = title ? title : u"";
 }
-bool PlaySound(const HostSound*) {
+bool PlaySound(const HostSound* sound) {
+  if (sound == nullptr) {
+    hs.soundStops++;
+    return true;
+  }
+  hs.sounds.push_back(
+      {sound->data, sound->bytes, sound->rate, sound->channels, sound->bitsPerSample, hs.now});
   return true;
 }
 
@@ -211,6 +219,19 @@ uint32_t Pixel(int x, int y) {
 
 bool SaveScreenshot(const char* path) {
   return SaveSurfacePng(ComposeScreen(), path);
+}
+
+const std::vector<SoundRecord>& Sounds() {
+  return hs.sounds;
+}
+
+int SoundStops() {
+  return hs.soundStops;
+}
+
+void ClearSounds() {
+  hs.sounds.clear();
+  hs.soundStops = 0;
 }
 
 int Raises() {

@@ -1,0 +1,26 @@
+// The turn controller: begins each turn for the right side, hands it to the computer,
+// decides after every completed move whether a removal follows, the game is over or the
+// turn is done, blinks a just-closed row, and switches to the next player.
+#pragma once
+
+#include <cstdint>
+
+#include "game/board.h"
+
+constexpr unsigned BLINK_INTERVAL = 300;  // ms between two pictures of a blinking row
+
+extern int32_t blinkPhase;  // nonzero: the next blink step hides the row; 0: it shows it
+
+// The next-player step: begins the next turn when a game runs and the turn is done.
+void NextPlayer();
+// Called once for every completed move with its target (a grid point, or a hand point
+// after a removal): a removal to make, the end of the game, or the turn done.
+void AfterMove(GridPoint point);
+// One step of the blinking of blinkPoints; arms the next while a removal is pending.
+void BlinkTick();
+
+// Called with the flags the turn began with and its Move each time a turn is completed,
+// and whether it won the game; the headless runner records games through it.
+using TurnObserver = void (*)(uint32_t turnFlags, const Move& move, bool gameOver);
+// Installs the observer; null removes it.
+void SetTurnObserver(TurnObserver observer);

@@ -1,0 +1,36 @@
+// The trace notation of games.
+#include "tools/engine/trace.h"
+
+#include <cstdio>
+
+#include "tools/engine/selfplay.h"
+
+namespace {
+
+const char* ColourName(bool white) {
+  return white ? "white" : "black";
+}
+
+std::string Point(GridPoint p) {
+  return "(" + std::to_string(p.a) + "," + std::to_string(p.b) + ")";
+}
+
+}  // namespace
+
+std::string TraceMoveLine(int ply, uint32_t turnFlags, const Move& m) {
+  std::string line =
+      "  ply " + std::to_string(ply) + ": " + ColourName((turnFlags & GF_WHITE_TO_MOVE) != 0);
+  if (turnFlags & GF_PLACING)
+    line += " places " + Point(m.to);
+  else
+    line += std::string((turnFlags & GF_JUMPING) ? " jumps " : " slides ") + Point(m.from) +
+            " to " + Point(m.to);
+  if (m.removes) line += ", takes " + Point(m.removed);
+  return line;
+}
+
+std::string GameResultLine(uint64_t game, int winner, int plies) {
+  std::string line = "game " + std::to_string(game) + ": ";
+  if (winner == NO_WINNER) return line + "unfinished after " + std::to_string(plies) + " plies";
+  return line + ColourName(winner == WHITE) + " wins in " + std::to_string(plies) + " plies";
+}
