@@ -256,8 +256,14 @@ HDC BeginPaint(HWND hwnd, PAINTSTRUCT* ps) {
   return hdc;
 }
 
+// The screen is marked changed again when a context is given back: a composition made
+// while it was held (a present from a nested loop, a test reading pixels) saw only part of
+// what was drawn through it.
 BOOL EndPaint(HWND, const PAINTSTRUCT* ps) {
-  if (ps != nullptr && ps->hdc != nullptr) DeleteDC(ps->hdc);
+  if (ps != nullptr && ps->hdc != nullptr) {
+    DeleteDC(ps->hdc);
+    MarkScreenDirty();
+  }
   return TRUE;
 }
 
@@ -274,6 +280,7 @@ HDC GetDC(HWND hwnd) {
 int ReleaseDC(HWND, HDC hdc) {
   if (hdc == nullptr) return 0;
   DeleteDC(hdc);
+  MarkScreenDirty();
   return 1;
 }
 

@@ -10,6 +10,10 @@
 
 namespace {
 
+// A person's hand rests this long before each gesture, longer than the double-click time,
+// so that two gestures in a row never make a double tap by accident.
+constexpr DWORD HAND_PAUSE = 600;
+
 // How far into its image a sound's samples may start: the RIFF and format headers.
 constexpr ptrdiff_t MAX_WAVE_HEADER = 256;
 
@@ -58,6 +62,7 @@ POINT BoxOf(int side) {
 }
 
 void DragOnScreen(POINT from, POINT to) {
+  headless::Advance(HAND_PAUSE);
   headless::Press(from.x, from.y);
   POINT half = Middle(from, to);
   headless::Move(half.x, half.y);
@@ -67,6 +72,7 @@ void DragOnScreen(POINT from, POINT to) {
 }
 
 void DoubleTapOnScreen(POINT p) {
+  headless::Advance(HAND_PAUSE);
   headless::DoubleTap(p.x, p.y);
   headless::RunUntilIdle();
 }
@@ -119,9 +125,11 @@ std::vector<uint32_t> ScreenPixels() {
 bool ScreenMatchesRepaint() {
   headless::RunUntilIdle();
   const std::vector<uint32_t> shown = ScreenPixels();
+
   InvalidateRect(mainWindow, nullptr, TRUE);
   UpdateWindow(mainWindow);
-  return ScreenPixels() == shown;
+  const std::vector<uint32_t> now = ScreenPixels();
+  return now == shown;
 }
 
 std::vector<int> SoundsPlayed() {

@@ -18,7 +18,8 @@ enum class Gesture {
 // The screen point of grid point p, and of the middle of a side's box.
 POINT ScreenAt(GridPoint p);
 POINT BoxOf(int side);
-// A drag from one screen point to another over a point half way; delivered at once.
+// A drag from one screen point to another over a point half way, and a double tap; each
+// after a pause of the hand, then delivered at once.
 void DragOnScreen(POINT from, POINT to);
 void DoubleTapOnScreen(POINT p);
 

@@ -8,6 +8,7 @@
 #include "dialogs/sound.h"
 #include "game/board.h"
 #include "game/input.h"
+#include "game/turn.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/random.h"
@@ -144,5 +145,290 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(ReplayCase{"BlackWinsPlacingByDrags", 1, Gesture::Drag},
                     ReplayCase{"WhiteWinsPlacingByDoubleTaps", 6, Gesture::DoubleTap}),
     [](const testing::TestParamInfo<ReplayCase>& info) { return std::string(info.param.name); });
+
+struct ModeCase {
+  const char* name;
+  int32_t mode;
+};
+
+void PrintTo(const ModeCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class AgainstTheComputerTest : public PlayTest, public testing::WithParamInterface<ModeCase> {};
+
+// A person (white) against the computer (black) to the end of the game: every computer
+// move is shown to its end in the mode's time and leaves the screen as a repaint draws it;
+// a move sounds once, a computer move shown at once twice, a shown removal once more.
+TEST_P(AgainstTheComputerTest, EveryComputerMoveIsShownAndTheTurnComesBack) {
+  const ModeCase c = GetParam();
+  Start(c.mode);
+  NewGame(false, true);
+  Step([&] {
+    headless::ClearSounds();
+    std::vector<int> expected;
+    int computerMoves = 0;
+    for (int ply = 1; ply <= 400 && HasGameFlags(GF_RUNNING); ++ply) {
+      SCOPED_TRACE(ply);
+      if (MoverIndex() == WHITE) {
+        Move m;
+        ASSERT_TRUE(FirstLegalMove(&m));
+        headless::QueueAnswer(IDOK);  // for the game's end, should this move win
+        MakeHumanMove(m, Gesture::Drag, Gesture::DoubleTap);
+        if (HasGameFlags(GF_RUNNING)) expected.push_back(SOUND_MOVE_DONE);
+        if (m.removes) headless::Advance(BLINK_INTERVAL);  // the row blinks until then
+      } else {
+        const DWORD took = AdvanceUntilTurnDone(50, LONGEST_PLAYBACK);
+        const Move& m = PlaybackMove;
+        ++computerMoves;
+        if (c.mode == ANIMATION_OFF) {
+          EXPECT_EQ(took, 0u);
+        } else if (c.mode == ANIMATION_BLINK && !m.removes) {
+          EXPECT_EQ(took, 4 * BLINK_STEP_INTERVAL);
+        } else {
+          EXPECT_GT(took, 0u);
+        }
+        // The playback sounds each phase it shows; the turn controller sounds a move shown
+        // at once again, and the computer's win.
+        expected.push_back(SOUND_MOVE_DONE);
+        if (c.mode != ANIMATION_OFF && m.removes) expected.push_back(SOUND_MOVE_DONE);
+        if (!HasGameFlags(GF_RUNNING))
+          expected.push_back(SOUND_COMPUTER_WINS);
+        else if (c.mode == ANIMATION_OFF)
+          expected.push_back(SOUND_MOVE_DONE);
+        headless::Advance(BLINK_INTERVAL);  // a row blinking since the move shows again
+      }
+      EXPECT_TRUE(PieceCountsConsistent(gameBoard));
+      ASSERT_TRUE(ScreenMatchesRepaint());
+      if (!HasGameFlags(GF_RUNNING)) break;
+      ASSERT_TRUE(HasGameFlags(GF_TURN_DONE)) << GetGameFlags();
+      headless::Char(u'n');
+      headless::RunUntilIdle();
+    }
+    EXPECT_FALSE(HasGameFlags(GF_RUNNING));
+    EXPECT_GT(computerMoves, 8);
+    if (!expected.empty() && MoverIndex() == WHITE) expected.push_back(SOUND_HUMAN_WINS);
+    EXPECT_EQ(testing::PrintToString(SoundsPlayed()), testing::PrintToString(expected));
+    ASSERT_EQ(BoxCount(), 1);
+    EXPECT_EQ(headless::MessageBoxes()[0].text, MoverIndex() == WHITE ? WHITE_WINS : GAME_OVER);
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Modes, AgainstTheComputerTest,
+    testing::Values(ModeCase{"Off", ANIMATION_OFF}, ModeCase{"Slow", ANIMATION_SLOW},
+                    ModeCase{"Normal", ANIMATION_NORMAL}, ModeCase{"Blink", ANIMATION_BLINK},
+                    ModeCase{"OutOfRange", 77}),
+    [](const testing::TestParamInfo<ModeCase>& info) { return std::string(info.param.name); });
+
+struct DeadCase {
+  const char* name;
+  void (*arrange)();  // brings the game into the state
+};
+
+void PrintTo(const DeadCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class NothingLiftsTest : public PlayTest, public testing::WithParamInterface<DeadCase> {};
+
+// Presses, drags and double taps on pieces, points and boxes change neither the board nor
+// the screen when no person is to move.
+TEST_P(NothingLiftsTest, InputOnTheBoardChangesNothing) {
+  const DeadCase c = GetParam();
+  Start(ANIMATION_NORMAL);
+  NewGame(false, true);
+  Step([&] {
+    // White has placed at (0, 0); black, the computer, has placed at (6, 6).
+    DragOnScreen(BoxOf(WHITE), ScreenAt({0, 0}));
+    headless::Char(u'n');
+    AdvanceUntilTurnDone(50, LONGEST_PLAYBACK);
+    c.arrange();
+    const Board board = gameBoard;
+    const uint32_t flags = GetGameFlags();
+    const bool playing = HasGameFlags(GF_ANIMATING);  // the playback goes on meanwhile
+    DragOnScreen(ScreenAt({0, 0}), ScreenAt({3, 0}));
+    DragOnScreen(BoxOf(WHITE), ScreenAt({3, 0}));
+    DragOnScreen(BoxOf(BLACK), ScreenAt({3, 0}));
+    DoubleTapOnScreen(ScreenAt({3, 0}));
+    DoubleTapOnScreen(ScreenAt({0, 0}));
+    headless::Press(ScreenAt({0, 0}).x, ScreenAt({0, 0}).y);
+    headless::RunUntilIdle();
+    EXPECT_EQ(dragging, 0);
+    headless::Release(ScreenAt({0, 0}).x, ScreenAt({0, 0}).y);
+    headless::RunUntilIdle();
+    EXPECT_EQ(std::memcmp(&board, &gameBoard, sizeof(Board)), 0);
+    if (!playing) {
+      EXPECT_EQ(GetGameFlags(), flags);
+    }
+    // A slide shows its piece where no repaint would.
+    if (!HasGameFlags(GF_ANIMATING)) {
+      EXPECT_TRUE(ScreenMatchesRepaint());
+    }
+    headless::QueueAnswer(IDYES);
+    Command(CMD_STOP);
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(States, NothingLiftsTest,
+                         testing::Values(DeadCase{"BetweenTurns",
+                                                  [] {
+                                                    headless::Char(u'n');
+                                                    headless::RunUntilIdle();
+                                                    Move m;
+                                                    ASSERT_TRUE(FirstLegalMove(&m));
+                                                    DragOnScreen(BoxOf(WHITE), ScreenAt(m.to));
+                                                  }},
+                                         DeadCase{"DuringAComputerMove",
+                                                  [] {
+                                                    headless::Char(u'n');
+                                                    headless::RunUntilIdle();
+                                                    Move m;
+                                                    ASSERT_TRUE(FirstLegalMove(&m));
+                                                    DragOnScreen(BoxOf(WHITE), ScreenAt(m.to));
+                                                    headless::Char(u'n');
+                                                    headless::RunUntilIdle();
+                                                    ASSERT_TRUE(HasGameFlags(GF_ANIMATING));
+                                                  }},
+                                         DeadCase{"NoGame",
+                                                  [] {
+                                                    headless::QueueAnswer(IDYES);
+                                                    PostMessage(mainWindow, WM_COMMAND, CMD_STOP,
+                                                                0);
+                                                    headless::RunUntilIdle();
+                                                    gameBoard.cell[0][0] = WHITE_PIECE;
+                                                    InvalidateRect(mainWindow, nullptr, TRUE);
+                                                    UpdateWindow(mainWindow);
+                                                  }}),
+                         [](const testing::TestParamInfo<DeadCase>& info) {
+                           return std::string(info.param.name);
+                         });
+
+TEST_F(PlayTest, ARefusedDropPutsThePieceBack) {
+  Start(ANIMATION_OFF);
+  NewGame(false, false);
+  Step([&] {
+    // Placing: a drop on an occupied point, off the board and on the panel goes back.
+    DragOnScreen(BoxOf(WHITE), ScreenAt({0, 0}));
+    headless::Char(u'n');
+    headless::RunUntilIdle();
+    headless::ClearSounds();
+    const Board board = gameBoard;
+    const PlayerInfo black = playerInfo[BLACK];
+    POINT panel = BoxOf(BLACK);
+    panel.y += 40;
+    for (POINT target : {ScreenAt({0, 0}), panel, BoxOf(WHITE), POINT{470, 235}}) {
+      DragOnScreen(BoxOf(BLACK), target);
+      EXPECT_EQ(dragging, 0);
+      EXPECT_EQ(std::memcmp(&board, &gameBoard, sizeof(Board)), 0);
+      EXPECT_EQ(playerInfo[BLACK].inHand, black.inHand);
+      EXPECT_FALSE(HasGameFlags(GF_TURN_DONE));
+      EXPECT_TRUE(ScreenMatchesRepaint());
+    }
+    // A tap on the own box lifts and drops the piece on the box: nothing changes.
+    headless::Tap(BoxOf(BLACK).x, BoxOf(BLACK).y);
+    headless::RunUntilIdle();
+    EXPECT_EQ(playerInfo[BLACK].inHand, black.inHand);
+    // A press in the opponent's box lifts nothing.
+    headless::Press(BoxOf(WHITE).x, BoxOf(WHITE).y);
+    headless::RunUntilIdle();
+    EXPECT_EQ(dragging, 0);
+    headless::Release(BoxOf(WHITE).x, BoxOf(WHITE).y);
+    EXPECT_TRUE(SoundsPlayed().empty());
+    // A drag that leaves the window still ends where the stylus is released.
+    DragOnScreen(BoxOf(BLACK), POINT{-30, 500});
+    EXPECT_EQ(dragging, 0);
+    EXPECT_EQ(playerInfo[BLACK].inHand, black.inHand);
+    EXPECT_TRUE(ScreenMatchesRepaint());
+    headless::QueueAnswer(IDYES);
+    Command(CMD_STOP);
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(PlayTest, StopDuringAComputerMoveEndsItAndKeepsTheClocks) {
+  Start(ANIMATION_SLOW);
+  NewGame(true, false);
+  Step([&] {
+    headless::Advance(1000);
+    headless::Advance(3 * SLIDE_INTERVAL);
+    ASSERT_TRUE(HasGameFlags(GF_ANIMATING));
+    const int32_t white = whiteClock;
+    EXPECT_GT(white, 0);
+    headless::QueueAnswer(IDYES);
+    Command(CMD_STOP);
+    EXPECT_EQ(GetGameFlags(), 0u);
+    EXPECT_EQ(playbackArmed, 0u);
+    EXPECT_EQ(clockArmed, 0u);
+    headless::Advance(5000);
+    EXPECT_EQ(whiteClock, white);
+    EXPECT_EQ(GetGameFlags(), 0u);
+    EXPECT_TRUE(ScreenMatchesRepaint());
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(PlayTest, ANewGameDuringAGameStartsAgainWithTheClocksAtZero) {
+  Start(ANIMATION_OFF, 1);
+  NewGame(false, true);
+  Step([&] {
+    DragOnScreen(BoxOf(WHITE), ScreenAt({0, 0}));
+    headless::Advance(5000);
+    EXPECT_GT(whiteClock + blackClock, 0);
+    EXPECT_EQ(playerInfo[BLACK].inHand, PIECES_PER_SIDE - 1);
+  });
+  NewGame(false, false);
+  Step([&] {
+    EXPECT_EQ(whiteClock, 0);
+    EXPECT_EQ(blackClock, 0);
+    EXPECT_EQ(GetGameFlags(), GF_RUNNING | GF_WHITE_TO_MOVE | GF_PLACING);
+    EXPECT_EQ(playerInfo[WHITE].inHand, PIECES_PER_SIDE);
+    EXPECT_EQ(playerInfo[BLACK].isComputer, 0);
+    EXPECT_NE(clockArmed, 0u);
+    headless::Advance(2000);
+    EXPECT_EQ(whiteClock, 2);
+    EXPECT_TRUE(ScreenMatchesRepaint());
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(PlayTest, WithTheSoundOffNoEventSounds) {
+  Start(ANIMATION_OFF);
+  NewGame(false, true);
+  Step([&] {
+    SoundOn = 0;
+    headless::ClearSounds();
+    DragOnScreen(BoxOf(WHITE), ScreenAt({0, 0}));
+    headless::Char(u'n');
+    headless::RunUntilIdle();
+    EXPECT_TRUE(HasGameFlags(GF_TURN_DONE));
+    EXPECT_TRUE(headless::Sounds().empty());
+    Command(CMD_SOUND);
+    headless::Char(u'n');
+    headless::RunUntilIdle();
+    Move m;
+    ASSERT_TRUE(FirstLegalMove(&m));
+    DragOnScreen(BoxOf(WHITE), ScreenAt(m.to));
+    EXPECT_EQ(SoundsPlayed(), std::vector<int>{SOUND_MOVE_DONE});
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+TEST_F(PlayTest, TwoComputersPlayToTheEndByThemselvesWithAutomaticChange) {
+  Start(ANIMATION_NORMAL, 1);
+  NewGame(true, true);
+  Step([&] {
+    headless::QueueAnswer(IDOK);
+    for (int second = 0; second < 3600 && HasGameFlags(GF_RUNNING); ++second)
+      headless::Advance(1000);
+    EXPECT_FALSE(HasGameFlags(GF_RUNNING));
+    ASSERT_EQ(BoxCount(), 1);
+    EXPECT_EQ(headless::MessageBoxes()[0].text, GAME_OVER);
+    EXPECT_TRUE(ScreenMatchesRepaint());
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
 
 }  // namespace

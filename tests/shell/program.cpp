@@ -6,6 +6,7 @@
 #include "game/board.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
+#include "platform/random.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "shell/app.h"
@@ -18,6 +19,7 @@
 namespace {
 
 constexpr int ID_SPLASH_UPPER_TEXT = 1019;
+constexpr uint64_t PROGRAM_TEST_SEED = 3;
 
 ProgramTest* watcher = nullptr;  // the test whose `commands` the recorder fills
 
@@ -28,6 +30,8 @@ LRESULT RecordingProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 void ProgramTest::SetUp() {
   // Only this process's windows count, unless a test names a folder of its own.
   unsetenv("TESSEL_RUNTIME_DIR");
+  // The computer's choices among equal moves repeat from run to run.
+  SeedRandom(PROGRAM_TEST_SEED);
   whiteClock = 0;
   blackClock = 0;
   SoundOn = 1;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,45 @@ class RunnerTest : public testing::Test {
 
   std::string folder;
 };
+
+// The lines of a file or an output that start a move or a game's result.
+std::vector<std::string> TraceLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("  ply ", 0) == 0 || line.rfind("game ", 0) == 0) lines.push_back(line);
+  return lines;
+}
+
+// The computer against itself in the window plays the engine tool's game of the same seed.
+TEST_F(RunnerTest, TheRecordOfAComputerGameEqualsTheEnginesGameOfTheSameSeed) {
+  const char* source = std::getenv("TESSEL_SOURCE_DIR");
+  if (source == nullptr) source = TESSEL_SOURCE_FOLDER;
+  for (const char* seed : {"1", "6"}) {
+    SCOPED_TRACE(seed);
+    setenv("TESSEL_SEED", seed, 1);
+    const std::string record = folder + "/record.txt";
+    ChildResult run = RunChild(Runner(), {std::string(source) + "/examples/computer-game.tessel",
+                                          "--out", folder, "--record", record});
+    unsetenv("TESSEL_SEED");
+    EXPECT_EQ(run.status, 0) << run.output;
+    EXPECT_EQ(run.output, "message box \"The Tessel\": Spielende.\nexit code 0\n");
+    ChildResult engine =
+        RunChild(ProgramFolder() + "/tessel-engine", {"selfplay", "--seed", seed, "--trace"});
+    ASSERT_EQ(engine.status, 0) << engine.output;
+    std::ifstream file(record);
+    const std::string recorded{std::istreambuf_iterator<char>(file), {}};
+    const std::vector<std::string> expected = TraceLines(engine.output);
+    ASSERT_GT(expected.size(), 20u);
+    EXPECT_EQ(TraceLines(recorded), expected);
+  }
+}
+
+TEST_F(RunnerTest, ARecordThatCannotBeWrittenIsRefusedBeforeTheProgramRuns) {
+  ChildResult run = Run("close\n", {"--record", folder + "/no/such/folder/record.txt"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.output.find("cannot write the record"), std::string::npos) << run.output;
+}
 
 TEST_F(RunnerTest, TheExampleRunsToTheEndAndSavesItsScreenshots) {
   const char* source = std::getenv("TESSEL_SOURCE_DIR");
@@ -145,8 +186,24 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScript{"TinyScreen", "resize 100 100\n", 1, "resize needs"},
         BrokenScript{"DemoNotAPoint", "demo piece white @3,3\n", 1, "point of the board"},
         BrokenScript{"DemoFlag", "demo flags running winning\n", 1, "unknown flag"},
-        BrokenScript{"DemoClock", "demo clocks 6000 0\n", 1, "5999"}),
+        BrokenScript{"DemoClock", "demo clocks 6000 0\n", 1, "5999"},
+        BrokenScript{"ClickNothing", "click\n", 1, "click needs"},
+        BrokenScript{"ClickZero", "click 0\n", 1, "click needs"},
+        BrokenScript{"ClickYes", "click yes\n", 1, "click needs"}),
     [](const testing::TestParamInfo<BrokenScript>& info) { return std::string(info.param.name); });
+
+TEST_F(RunnerTest, AClickWithoutADialogOrOnAMissingControlFailsTheRun) {
+  for (const char* script : {"wait 4000\nclick 1004\nclose\n",
+                             "wait 4000\nmenu CMD_NEW\nclick 4711\nclick cancel\nclose\n"}) {
+    ChildResult run = Run(script);
+    EXPECT_EQ(run.status, 1) << run.output;
+    EXPECT_NE(run.output.find(":2: no dialog is open") == std::string::npos
+                  ? run.output.find(":3: the open dialog has no control 4711")
+                  : 0,
+              std::string::npos)
+        << run.output;
+  }
+}
 
 TEST_F(RunnerTest, ABadCommandLineIsRefused) {
   WriteText(folder + "/ok.tessel", "");
@@ -154,6 +211,7 @@ TEST_F(RunnerTest, ABadCommandLineIsRefused) {
                                         {folder + "/ok.tessel", "--screen", "100x100"},
                                         {folder + "/ok.tessel", "--screen"},
                                         {folder + "/ok.tessel", "--fast"},
+                                        {folder + "/ok.tessel", "--record"},
                                         {folder + "/missing.tessel"}}) {
     ChildResult run = RunChild(Runner(), args);
     EXPECT_EQ(run.status, 2) << run.output;
