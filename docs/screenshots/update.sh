@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Makes the screenshots in this folder with the headless runner, as a player sees the
-# game: the splash, the board after it at three screen sizes, an open menu, and a
-# position set up by demonstration steps.
+# game: the splash, the board after it at three screen sizes, an open menu, a position set
+# up by demonstration steps, a game of two people with its dialogs, and the end of a
+# computer's game.
 # Usage: docs/screenshots/update.sh [BUILD-FOLDER]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -22,6 +23,8 @@ run first-look 480x240
 run demo-position 240x320
 run demo-position 800x480
 run demo-position 480x240
+run two-players 480x240
+TESSEL_SEED=1 run computer-game 480x240
 
 cp "$work/480x240/splash.png" "$out/splash.png"
 cp "$work/480x240/board.png" "$out/landscape-480x240.png"
@@ -30,4 +33,10 @@ cp "$work/800x480/board.png" "$out/wide-800x480.png"
 cp "$work/480x240/game-menu.png" "$out/menu-open.png"
 cp "$work/480x240/position.png" "$out/demo-position-480x240.png"
 cp "$work/240x320/position.png" "$out/demo-position-240x320.png"
+cp "$work/480x240/new-game.png" "$out/new-game-dialog.png"
+cp "$work/480x240/settings.png" "$out/settings-dialog.png"
+cp "$work/480x240/lifted.png" "$out/lifted-piece.png"
+cp "$work/480x240/row-blinking.png" "$out/row-blinking.png"
+cp "$work/480x240/row-closed.png" "$out/row-closed.png"
+cp "$work/480x240/game-over.png" "$out/game-over.png"
 ls -l "$out"/*.png
