@@ -103,12 +103,6 @@ void ShowMoveUndone(HDC dc) {
     DrawPiece(dc, m.from.a, m.from.b, HasGameFlags(GF_WHITE_TO_MOVE));
 }
 
-void StartBlinks(UINT* period) {
-  Playback.showingAfter = 1;
-  Playback.blinkCount = 0;
-  *period = BLINK_STEP_INTERVAL;
-}
-
 // The phase has ended: the piece is down. Either the removal phase follows, after the
 // closed row has begun to blink, or the playback is over and the turn controller hears
 // of the move.
@@ -128,61 +122,66 @@ UINT EndPhase(UINT period) {
   return PLAYBACK_OVER;
 }
 
-UINT StartMovePhase(const TickContext& t) {
+// The blink style's picture after the removal: the piece gone, its bar in the box.
+void ShowRemovalDone(HDC dc) {
+  DrawEmptyPoint(PlaybackMove.removed.a, PlaybackMove.removed.b);
+  DrawHandBars(dc);
+}
+
+int32_t SlideLength() {
+  return phaseMode == ANIMATION_SLOW ? SLIDE_STEP_SLOW : SLIDE_STEP_NORMAL;
+}
+
+// The mover's piece leaves its source, or the mover's box, for its point; a capture
+// the move makes is not shown yet.
+void PlanMoveSlide(HDC dc) {
   const Move& m = PlaybackMove;
-  UINT period = PLAYBACK_OVER;
-  switch (phaseMode) {
-    case ANIMATION_OFF:
-      ShowAtOnce(t.dc);
-      return EndPhase(PLAYBACK_OVER);
-    case ANIMATION_BLINK:
-      ShowMoveDone(t.dc);
-      StartBlinks(&period);
-      return period;
-    default:
-      break;
-  }
-  if (!t.focused) {
-    ClearGameFlags(GF_ANIMATING);
-    return SLIDE_INTERVAL;
-  }
   const POINT start = Placing() ? HandPickupPos() : PointOf(m.from);
-  PlanSlide(start, PointOf(m.to),
-            phaseMode == ANIMATION_SLOW ? SLIDE_STEP_SLOW : SLIDE_STEP_NORMAL);
+  PlanSlide(start, PointOf(m.to), SlideLength());
   Playback.pieceBlack = HasGameFlags(GF_WHITE_TO_MOVE) ? 0 : 1;
   DrawEmptyPoint(m.to.a, m.to.b);
   if (Placing())
-    DrawHandBarsWith(t.dc, OpponentLost(), m.removes ? -1 : 0);
+    DrawHandBarsWith(dc, OpponentLost(), m.removes ? -1 : 0);
   else
     DrawEmptyPoint(m.from.a, m.from.b);
-  SpriteBegin(Playback.startX, Playback.startY, Playback.pieceBlack != 0);
-  return SLIDE_INTERVAL;
 }
 
-UINT StartRemovalPhase(const TickContext& t) {
+// The opponent's piece leaves its point for the mover's box.
+void PlanRemovalSlide(HDC dc) {
   const Move& m = PlaybackMove;
-  UINT period = PLAYBACK_OVER;
+  PlanSlide(PointOf(m.removed), CaptureDropPos(), SlideLength());
+  Playback.pieceBlack = HasGameFlags(GF_WHITE_TO_MOVE) ? 1 : 0;
+  DrawHandBarsWith(dc, OpponentLost(), -1);
+  DrawEmptyPoint(m.removed.a, m.removed.b);
+}
+
+// Starts the move phase, or the removal phase when GF_REMOVING is set, in phaseMode.
+UINT StartPhase(const TickContext& t) {
+  const bool removal = HasGameFlags(GF_REMOVING);
   switch (phaseMode) {
     case ANIMATION_OFF:
       ShowAtOnce(t.dc);
       return EndPhase(PLAYBACK_OVER);
     case ANIMATION_BLINK:
-      DrawEmptyPoint(m.removed.a, m.removed.b);
-      DrawHandBars(t.dc);
-      StartBlinks(&period);
-      return period;
+      if (removal)
+        ShowRemovalDone(t.dc);
+      else
+        ShowMoveDone(t.dc);
+      Playback.showingAfter = 1;
+      Playback.blinkCount = 0;
+      return BLINK_STEP_INTERVAL;
     default:
       break;
   }
+  // A slide waits for the focus; the next tick tries the start again.
   if (!t.focused) {
     ClearGameFlags(GF_ANIMATING);
     return SLIDE_INTERVAL;
   }
-  const int32_t length = phaseMode == ANIMATION_SLOW ? SLIDE_STEP_SLOW : SLIDE_STEP_NORMAL;
-  PlanSlide(PointOf(m.removed), CaptureDropPos(), length);
-  Playback.pieceBlack = HasGameFlags(GF_WHITE_TO_MOVE) ? 1 : 0;
-  DrawHandBarsWith(t.dc, OpponentLost(), -1);
-  DrawEmptyPoint(m.removed.a, m.removed.b);
+  if (removal)
+    PlanRemovalSlide(t.dc);
+  else
+    PlanMoveSlide(t.dc);
   SpriteBegin(Playback.startX, Playback.startY, Playback.pieceBlack != 0);
   return SLIDE_INTERVAL;
 }
@@ -228,12 +227,10 @@ UINT BlinkStep(const TickContext& t) {
     if (t.focused) Playback.blinkCount += 1;
     return BLINK_STEP_INTERVAL;
   }
-  if (removal) {
-    DrawEmptyPoint(m.removed.a, m.removed.b);
-    DrawHandBars(t.dc);
-  } else {
+  if (removal)
+    ShowRemovalDone(t.dc);
+  else
     ShowMoveDone(t.dc);
-  }
   Playback.showingAfter = 1;
   if (Playback.blinkCount >= 2) return EndPhase(BLINK_STEP_INTERVAL);
   return BLINK_STEP_INTERVAL;
@@ -243,7 +240,7 @@ UINT Step(const TickContext& t) {
   if (!HasGameFlags(GF_ANIMATING)) {
     AddGameFlags(GF_ANIMATING);
     phaseMode = EffectiveAnimationMode();
-    return HasGameFlags(GF_REMOVING) ? StartRemovalPhase(t) : StartMovePhase(t);
+    return StartPhase(t);
   }
   return phaseMode == ANIMATION_BLINK ? BlinkStep(t) : SlideTick(t);
 }
