@@ -1,11 +1,16 @@
 #!/usr/bin/env bash
 # The game in a real X server: it shows one window titled "The Tessel", a second start
-# ends at once with exit code 0 and leaves the first window the only one, and a close
-# request as a window manager sends it ends the program with exit code 0.
-# Usage: tessel_e2e.sh TESSEL X11-CLOSE. Exit 77 (skipped) only when Xvfb is missing.
+# ends at once with exit code 0 and leaves the first window the only one; after the splash
+# a person starts a game through the toolbar and the new-game dialog and drags a white
+# piece from the hand onto the board, which the screen then shows standing there; a close
+# request as a window manager sends it asks first while the game runs, and Yes ends the
+# program with exit code 0.
+# Usage: tessel_e2e.sh TESSEL X11-CLOSE X11-PIXEL. Exit 77 (skipped) only when Xvfb is
+# missing.
 set -uo pipefail
 tessel=$1
 closer=$2
+pixel=$3
 
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "SKIP: Xvfb is not installed (scripts/deps test installs it)"
@@ -24,7 +29,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
-  for log in first second xvfb; do
+  for log in first second pixel xvfb; do
     [ -s "$work/$log.log" ] && sed "s/^/  $log: /" "$work/$log.log"
   done
   exit 1
@@ -43,16 +48,24 @@ wait_for() {
 
 command -v xdotool >/dev/null 2>&1 || fail "xdotool is not installed (scripts/deps test installs it)"
 [ -x "$closer" ] || fail "the close helper $closer was not built"
+[ -x "$pixel" ] || fail "the pixel helper $pixel was not built"
 
 # Xvfb picks a free display itself and writes its number.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
 xvfb=$!
 wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
+display=$(head -n 1 "$work/display")
+export DISPLAY=":$display"
 unset WAYLAND_DISPLAY
 mkdir -m 700 "$work/runtime"
 export TESSEL_RUNTIME_DIR="$work/runtime"
 export SDL_AUDIODRIVER=dummy
+# The handheld's landscape screen, each of its pixels two by two in the window: the
+# positions below are screen pixels of this layout (render/layout.h, pinned to the pixel
+# in tests/render/layout_test.cpp).
+export TESSEL_SCREEN=480x240
+export TESSEL_SCALE=2
+scale=2
 # The system's X libraries keep a little memory to the end: no leak check here.
 export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
 
@@ -72,17 +85,88 @@ kill -0 "$first" 2>/dev/null || fail "the first program ended when the second st
 one_window || fail "after the second start there are $(windows | wc -l) windows"
 echo "second start: exit code 0, still one window"
 
-# The splash keeps the main window from closing for its first four seconds: ask until the
-# program ends.
-end=$((SECONDS + 60))
-while kill -0 "$first" 2>/dev/null; do
-  [ "$SECONDS" -ge "$end" ] && fail "the program did not end after close requests"
-  "$closer" "$window" >/dev/null 2>&1
-  sleep 1
-done
+# A screen coordinate as the middle of its pixel's square in the window.
+to_window() { echo $((scale * $1 + scale / 2)); }
+
+# The colour (rrggbb) the display shows at screen pixel (x, y) of the game.
+colour_at() { "$pixel" "$window" "$(to_window "$1")" "$(to_window "$2")" 2>>"$work/pixel.log"; }
+shows() { [ "$(colour_at "$1" "$2")" = "$3" ]; }
+shows_not() {
+  local colour
+  colour=$(colour_at "$1" "$2") && [ "$colour" != "$3" ]
+}
+# A white piece centred on (x, y): its middle and four pixels around it are white.
+white_piece_at() {
+  local x=$1 y=$2 d dx dy
+  for d in "0 0" "-3 -3" "3 -3" "-3 3" "3 3"; do
+    read -r dx dy <<<"$d"
+    shows $((x + dx)) $((y + dy)) "$WHITE" || return 1
+  done
+}
+running() { kill -0 "$first" 2>/dev/null; }
+ended() { ! running; }
+mouse_to() { xdotool mousemove --window "$window" "$(to_window "$1")" "$(to_window "$2")"; }
+click() { mouse_to "$1" "$2" && xdotool click 1; }
+
+WHITE=ffffff
+BLACK=000000
+NAVY=000080  # the caption of an active dialog or message box
+BLUE=0000ff  # the undo button's arrow while there is a move to take back
+# Screen pixels of the 480x240 layout.
+NEW_BUTTON=(188 13)     # the toolbar's first button, new game
+NEW_OUTLINE=(183 12)    # the black outline of its picture, hidden by the splash
+DIALOG_CAPTION=(200 62) # the new-game dialog's caption
+DIALOG_OK=(316 69)      # the OK button in that caption
+WHITE_ARROW=(112 80)    # inside white's turn arrow (Layout.whiteTurn)
+WHITE_BOX=(65 132)      # the middle of white's box of bars (Layout.whiteBox)
+LAST_BAR=(81 132)       # the ninth bar of white's box, the piece taken first
+ON_THE_WAY=(200 70)     # an empty spot of the board between the outer and middle squares
+TARGET=(239 52)         # grid point (3, 0): GridToX(3), GridToY(0)
+UNDO_ARROW=(260 11)     # inside the arrow of the toolbar's undo button
+QUESTION=(90 82)        # the caption of the message box asking to abandon the game
+YES=(198 150)           # its Yes button
+
+# The splash covers the toolbar for four seconds of the game's own clock.
+wait_for 60 shows "${NEW_OUTLINE[@]}" "$BLACK" ||
+  fail "the toolbar's new-game button did not appear after the splash"
+echo "splash over: the new-game button shows"
+
+click "${NEW_BUTTON[@]}" || fail "xdotool could not click the new-game button"
+wait_for 30 shows "${DIALOG_CAPTION[@]}" "$NAVY" || fail "the new-game dialog did not open"
+# A person on either side is what the dialog offers first.
+click "${DIALOG_OK[@]}" || fail "xdotool could not click OK"
+wait_for 30 shows "${WHITE_ARROW[@]}" "$WHITE" ||
+  fail "no game began: white's turn arrow does not show"
+shows_not "${TARGET[@]}" "$WHITE" || fail "grid point (3, 0) is not empty at the start"
+shows_not "${UNDO_ARROW[@]}" "$BLUE" || fail "undo is offered before the first move"
+echo "new game: white to move"
+
+# Pressed on white's box, the piece follows the mouse as long as the button is down.
+{ mouse_to "${WHITE_BOX[@]}" && xdotool mousedown 1; } || fail "xdotool could not press the button"
+{ mouse_to 100 100 && mouse_to 150 80 && mouse_to "${ON_THE_WAY[@]}"; } ||
+  fail "xdotool could not move the mouse"
+wait_for 30 white_piece_at "${ON_THE_WAY[@]}" ||
+  fail "the lifted piece does not follow the mouse (shows $(colour_at "${ON_THE_WAY[@]}"))"
+shows_not "${LAST_BAR[@]}" "$WHITE" || fail "the lifted piece is still shown in white's box"
+{ mouse_to 220 60 && mouse_to "${TARGET[@]}" && xdotool mouseup 1; } ||
+  fail "xdotool could not drop the piece"
+# The accepted move can be taken back: the undo button comes alive.
+wait_for 30 shows "${UNDO_ARROW[@]}" "$BLUE" || fail "the drop was not taken as a move"
+shows_not "${ON_THE_WAY[@]}" "$WHITE" || fail "the lifted piece stayed on its way"
+white_piece_at "${TARGET[@]}" ||
+  fail "no white piece stands on grid point (3, 0) (shows $(colour_at "${TARGET[@]}"))"
+shows_not "${LAST_BAR[@]}" "$WHITE" || fail "white's box still shows nine pieces after the drop"
+echo "drag: a white piece stands on grid point (3, 0)"
+
+# A running game is not closed without asking; Yes ends the program.
+"$closer" "$window" >/dev/null 2>&1 || fail "the close request could not be sent"
+wait_for 30 shows "${QUESTION[@]}" "$NAVY" || fail "closing during a game did not ask first"
+running || fail "the program ended before the question was answered"
+click "${YES[@]}" || fail "xdotool could not click Yes"
+wait_for 60 ended || fail "the program did not end after Yes"
 wait "$first"
 code=$?
 first=""
 [ "$code" -eq 0 ] || fail "the program ended with exit code $code after the close request"
-echo "close request: exit code 0"
+echo "close request: asked, Yes, exit code 0"
 echo "PASS"
