@@ -97,4 +97,14 @@ int Raises();
 // The title the host window would show: that of the process's first top-level window.
 std::u16string HostTitle();
 
+// Program starts: each program that CreateProcess would start is recorded, in order, and
+// nothing is started.
+struct ProcessStart {
+  std::u16string application;  // the program name as the caller gave it ("PegHelp.exe")
+  std::u16string commandLine;  // "" for none
+  DWORD time;                  // the virtual clock when it was asked for
+};
+const std::vector<ProcessStart>& ProcessStarts();
+void ClearProcessStarts();
+
 }  // namespace headless

@@ -80,6 +80,10 @@ struct Host {
   // Whether top-level windows are registered in the user's runtime folder by default, so
   // that other processes find them (TESSEL_RUNTIME_DIR names a folder for any host).
   bool sharesWindows;
+  // Called by CreateProcess for a program name the platform knows (as the caller gave it,
+  // e.g. "PegHelp.exe") with its command line ("" for none), instead of starting the
+  // program; true when it counts as started. Null: the platform starts the program itself.
+  bool (*startProcess)(LPCWSTR application, LPCWSTR commandLine);
 };
 
 // Installs the host and starts the window manager afresh: no windows, classes, timers or

@@ -28,7 +28,7 @@ void NoTitle(LPCWSTR) {}
 
 // The host of nothing, in place until a real host is installed.
 const Host nullHost = {"none",  NoScreenSize, NoClock, NoEvent, NoWait, NoPresent,
-                       NoRaise, NoTitle,      nullptr, nullptr, false};
+                       NoRaise, NoTitle,      nullptr, nullptr, false, nullptr};
 
 const Host* host = &nullHost;
 std::unique_ptr<State> current = std::make_unique<State>();

@@ -117,6 +117,7 @@ const Host manualHost = {
     nullptr,
     nullptr,
     false,
+    nullptr,
 };
 
 TEST(LateTimerTest, NextPeriodCountsFromWhenTheTimerFired) {

@@ -27,6 +27,7 @@ struct Headless {
   std::u16string title;
   std::vector<headless::SoundRecord> sounds;
   int soundStops = 0;
+  std::vector<headless::ProcessStart> processStarts;
 };
 
 Headless hs;
@@ -73,8 +74,13 @@ bool PlaySound(const HostSound* sound) {
   return true;
 }
 
-const Host headlessHost = {"headless", ScreenSize, Now,     Poll,      Wait, Present,
-                           Raise,      SetTitle,   nullptr, PlaySound, false};
+bool StartProcess(LPCWSTR application, LPCWSTR commandLine) {
+  hs.processStarts.push_back({application, commandLine, hs.now});
+  return true;
+}
+
+const Host headlessHost = {"headless", ScreenSize, Now,     Poll,      Wait,  Present,
+                           Raise,      SetTitle,   nullptr, PlaySound, false, StartProcess};
 
 void Push(HostEventKind kind, int x = 0, int y = 0, UINT key = 0, char16_t ch = 0) {
   HostEvent e{kind};
@@ -240,6 +246,14 @@ int Raises() {
 
 std::u16string HostTitle() {
   return hs.title;
+}
+
+const std::vector<ProcessStart>& ProcessStarts() {
+  return hs.processStarts;
+}
+
+void ClearProcessStarts() {
+  hs.processStarts.clear();
 }
 
 }  // namespace headless

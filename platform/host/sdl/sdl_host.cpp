@@ -397,7 +397,7 @@ bool PlaySound(const HostSound* sound) {
 }
 
 const Host sdlHost = {"sdl", ScreenSize, Now,   Poll,      Wait, Present,
-                      Raise, SetTitle,   Watch, PlaySound, true};
+                      Raise, SetTitle,   Watch, PlaySound, true, nullptr};
 
 // A desktop session names its display; without one, probing the drivers only prints noise.
 bool HasDisplayEnvironment() {

@@ -1,0 +1,24 @@
+// Starting other programs. The handheld's programs are known by their names there; the
+// platform maps each name it knows to a program of ours and starts that one, found beside
+// the running program or in the install folder, never through PATH or the current folder.
+#pragma once
+
+#include "platform/types.h"
+
+// What CreateProcess reports about a started program.
+struct PROCESS_INFORMATION {
+  void* hProcess;     // always null: nothing waits for a started program or closes it
+  void* hThread;      // always null
+  DWORD dwProcessId;  // the started program's process id; 0 when the host only recorded it
+  DWORD dwThreadId;   // always 0
+};
+
+// Starts a program of the handheld without waiting for it: "PegHelp.exe" (any case) is our
+// help viewer, which gets the command line as its one argument. Attributes, inheritance,
+// flags, environment, folder and start-up information are ignored: the program runs in
+// this program's environment with no input and none of its descriptors. FALSE, with info
+// zeroed, for any other name or when the program is missing or cannot be started.
+BOOL CreateProcess(LPCWSTR application, LPWSTR commandLine, void* processAttributes,
+                   void* threadAttributes, BOOL inheritHandles, DWORD creationFlags,
+                   void* environment, LPCWSTR currentDirectory, void* startupInfo,
+                   PROCESS_INFORMATION* info);
