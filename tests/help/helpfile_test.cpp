@@ -1,0 +1,159 @@
+// The game's help file: it reads without trouble, every link leads to a section, the
+// contents link every section, it names the commands as the language component does, the
+// build puts it beside the programs, and the viewer follows each entry of its contents.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+#include <set>
+#include <string>
+
+#include "platform/core/convert.h"
+#include "platform/headless.h"
+#include "platform/process/internal.h"
+#include "platform/window.h"
+#include "tests/help/support.h"
+#include "tools/helpviewer/viewer.h"
+
+namespace {
+
+constexpr char HELP_FILE[] = "Tessel Help.htc";
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << path;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string SourceHelp() {
+  return ReadText(std::string(TESSEL_SOURCE_FOLDER) + "/resources/help/" + HELP_FILE);
+}
+
+// Every word the document shows, in order, as UTF-8.
+std::string ShownText(const HelpDocument& doc) {
+  std::string text;
+  for (const HelpBlock& b : doc.blocks)
+    for (const HelpRun& run : b.runs) text += Utf16ToUtf8(run.text) + " ";
+  return text;
+}
+
+TEST(HelpFile, ReadsWithATitleAndEveryLinkLeadsToAnId) {
+  HelpDocument doc = Parse(SourceHelp());
+  EXPECT_EQ(doc.title, u"The Tessel – Hilfe");
+  std::set<std::u16string> ids, targets;
+  for (const HelpBlock& b : doc.blocks) {
+    for (const std::u16string& id : b.ids) EXPECT_TRUE(ids.insert(id).second) << "twice";
+    for (const HelpRun& run : b.runs)
+      if (!run.link.empty()) targets.insert(run.link);
+  }
+  EXPECT_FALSE(targets.empty());
+  for (const std::u16string& target : targets)
+    EXPECT_TRUE(ids.count(target)) << "no section " << Utf16ToUtf8(target);
+}
+
+TEST(HelpFile, TheContentsLinkEverySection) {
+  HelpDocument doc = Parse(SourceHelp());
+  std::set<std::u16string> contents;
+  size_t i = 0;
+  while (i < doc.blocks.size() && doc.blocks[i].kind != BlockKind::Bullet) ++i;
+  for (; i < doc.blocks.size() && doc.blocks[i].kind == BlockKind::Bullet; ++i)
+    for (const HelpRun& run : doc.blocks[i].runs)
+      if (!run.link.empty()) contents.insert(run.link);
+  for (const HelpBlock& b : doc.blocks) {
+    if (b.kind != BlockKind::Heading2 && b.kind != BlockKind::Heading3) continue;
+    if (b.runs.at(0).text == u"Inhalt") continue;
+    ASSERT_FALSE(b.ids.empty()) << Utf16ToUtf8(b.runs.at(0).text);
+    EXPECT_TRUE(contents.count(b.ids[0])) << Utf16ToUtf8(b.runs.at(0).text);
+  }
+}
+
+TEST(HelpFile, NamesTheCommandsAsTheLanguageComponentDoes) {
+  std::string rc = ReadText(std::string(TESSEL_SOURCE_FOLDER) + "/langcomp/TesselLangComp.rc");
+  std::erase(rc, '&');
+  std::string shown = ShownText(Parse(SourceHelp()));
+  for (const char* name : {"\"Spiel\"",
+                           "\"Optionen\"",
+                           "\"Hilfe\"",
+                           "\"Neu...\"",
+                           "\"Anhalten\"",
+                           "\"Nächster Spieler\"",
+                           "\"Rückgängig\"",
+                           "\"Bestenliste...\"",
+                           "\"Beenden\"",
+                           "\"Einstellungen...\"",
+                           "\"Hilfethemen\"",
+                           "\"Info über...\"",
+                           "\"Ton\"",
+                           "\"Autom. Spielerwechsel\"",
+                           "\"Animation\"",
+                           "\"schnell (blinken)\"",
+                           "\"normal\"",
+                           "\"langsam\"",
+                           "\"Neues Spiel\"",
+                           "\"Spieler weiß\"",
+                           "\"Spieler schwarz\"",
+                           "\"Mensch\"",
+                           "\"Computer\"",
+                           "\"Geben Sie Ihren Namen ein:\"",
+                           "\"Spielende.\""}) {
+    std::string quoted = name;
+    EXPECT_NE(rc.find(quoted), std::string::npos) << "the game no longer says " << quoted;
+    EXPECT_NE(shown.find(quoted.substr(1, quoted.size() - 2)), std::string::npos)
+        << "the help does not say " << quoted;
+  }
+}
+
+TEST(HelpFile, LiesBesideThePrograms) {
+  std::string path;
+  ASSERT_TRUE(proc::FindInFolders(HELP_FILE, proc::ProgramFolders(), &path));
+  EXPECT_EQ(path, proc::ProgramFolders().front() + "/" + HELP_FILE);
+  EXPECT_EQ(ReadText(path), SourceHelp());
+}
+
+TEST(HelpFile, FitsNarrowAndWideScreens) {
+  HelpDocument doc = Parse(SourceHelp());
+  TextMeasure measure = FixedMeasure();
+  for (int width : {160, 240, 480, 640}) {
+    HelpLayout layout;
+    LayOutHelp(doc, width, measure, &layout);
+    for (const LaidText& t : layout.texts) {
+      EXPECT_GE(t.x, 0) << width;
+      EXPECT_LE(t.x + t.width, width - HELP_MARGIN) << Utf16ToUtf8(t.text) << " at " << width;
+    }
+    for (const HelpBlock& b : doc.blocks)
+      for (const std::u16string& id : b.ids) {
+        int top;
+        EXPECT_TRUE(FindAnchor(layout, id, &top)) << Utf16ToUtf8(id);
+      }
+  }
+}
+
+TEST(HelpFile, TheViewerFollowsEveryEntryOfTheContents) {
+  headless::Start(480, 640);
+  HWND window = OpenHelpWindow(nullptr, u"Tessel Help.htc", proc::ProgramFolders());
+  ASSERT_NE(window, nullptr);
+  headless::RunUntilIdle();
+  EXPECT_EQ(headless::HostTitle(), u"The Tessel – Hilfe");
+  RECT client;
+  GetClientRect(window, &client);
+  const HelpLayout& layout = ShownHelpLayout();
+  int maxScroll = layout.height - client.bottom;
+  int followed = 0;
+  for (const LinkArea& link : layout.links) {
+    if (link.rect.bottom > client.bottom || link.target == u"inhalt") continue;
+    headless::Key(VK_HOME);
+    headless::RunUntilIdle();
+    POINT p{(link.rect.left + link.rect.right) / 2, (link.rect.top + link.rect.bottom) / 2};
+    ClientToScreen(window, &p);
+    headless::Tap(p.x, p.y);
+    headless::RunUntilIdle();
+    int top = 0;
+    ASSERT_TRUE(FindAnchor(layout, link.target, &top));
+    EXPECT_EQ(HelpScrollTop(), std::min(top - HELP_MARGIN, maxScroll)) << Utf16ToUtf8(link.target);
+    ++followed;
+  }
+  EXPECT_GE(followed, 9);
+  headless::Stop();
+}
+
+}  // namespace

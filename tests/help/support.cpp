@@ -1,0 +1,102 @@
+// Temporary folders, the text picture of documents and the fixed measure of the help tests.
+#include "tests/help/support.h"
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/core/convert.h"
+
+TempFolder::TempFolder() {
+  std::error_code error;
+  std::filesystem::path base = std::filesystem::temp_directory_path(error);
+  std::string pattern =
+      ((error ? std::filesystem::path("/tmp") : base) / "tessel-help-XXXXXX").string();
+  if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+  EXPECT_FALSE(path.empty());
+}
+
+TempFolder::~TempFolder() {
+  std::error_code ignored;
+  if (!path.empty()) std::filesystem::remove_all(path, ignored);
+}
+
+std::string TempFolder::Write(const std::string& name, const std::string& content) const {
+  std::filesystem::path file = std::filesystem::path(path) / name;
+  std::error_code ignored;
+  std::filesystem::create_directories(file.parent_path(), ignored);
+  std::ofstream out(file, std::ios::binary);
+  out << content;
+  return file.string();
+}
+
+namespace {
+
+std::string KindOf(const HelpBlock& b) {
+  switch (b.kind) {
+    case BlockKind::Heading1:
+      return "H1";
+    case BlockKind::Heading2:
+      return "H2";
+    case BlockKind::Heading3:
+      return "H3";
+    case BlockKind::Bullet:
+      return "UL" + std::to_string(b.depth);
+    case BlockKind::Numbered:
+      return "OL" + std::to_string(b.depth) + "." + std::to_string(b.number);
+    default:
+      return b.depth > 0 ? "P" + std::to_string(b.depth) : "P";
+  }
+}
+
+std::string DescribeRun(const HelpRun& run) {
+  std::string text = Utf16ToUtf8(run.text);
+  for (char& c : text)
+    if (c == '\n') c = '/';
+  size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return text;
+  size_t last = text.find_last_not_of(' ');
+  std::string lead = text.substr(0, first), trail = text.substr(last + 1);
+  std::string core = text.substr(first, last - first + 1);
+  if (run.style & STYLE_ITALIC) core = "_" + core + "_";
+  if (run.style & STYLE_BOLD) core = "*" + core + "*";
+  if (!run.link.empty()) core = "[" + core + "](" + Utf16ToUtf8(run.link) + ")";
+  return lead + core + trail;
+}
+
+int FixedWidth(void*, int, std::u16string_view text) {
+  return static_cast<int>(text.size()) * FIXED_WIDTH;
+}
+
+}  // namespace
+
+std::string Describe(const HelpDocument& doc) {
+  std::string out;
+  for (const HelpBlock& b : doc.blocks) {
+    if (!out.empty()) out += " | ";
+    out += KindOf(b);
+    for (const std::u16string& id : b.ids) out += "#" + Utf16ToUtf8(id);
+    out += ":";
+    for (const HelpRun& run : b.runs) out += DescribeRun(run);
+  }
+  return out;
+}
+
+TextMeasure FixedMeasure() {
+  TextMeasure m{};
+  m.width = FixedWidth;
+  for (int& h : m.lineHeight) h = FIXED_LINE;
+  m.lineHeight[FONT_HEADING1] = 16;
+  m.lineHeight[FONT_HEADING2] = 14;
+  m.lineHeight[FONT_HEADING3] = 12;
+  return m;
+}
+
+HelpDocument Parse(const std::string& text) {
+  HelpDocument doc;
+  std::string error;
+  EXPECT_TRUE(ParseHelp(text, &doc, &error)) << error;
+  return doc;
+}

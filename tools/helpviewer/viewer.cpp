@@ -1,0 +1,360 @@
+// The help viewer's window procedure, its file lookup and its drawing. The document is
+// laid out for the client width at creation and at every change of width; scrolling only
+// moves the row at the top, and painting draws the pieces of text that show.
+#include "tools/helpviewer/viewer.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+
+#include "platform/core/convert.h"
+#include "platform/gdi.h"
+#include "platform/process/internal.h"
+#include "platform/window.h"
+
+namespace {
+
+constexpr char16_t DEFAULT_TITLE[] = u"Hilfe";
+constexpr COLORREF LINK_COLOR = RGB(0, 0, 192);
+// A press that moves less than this many pixels is a tap, not a drag.
+constexpr int DRAG_SLOP = 4;
+
+struct FontSpec {
+  LONG height;  // pixels of the em, as a negative LOGFONT height
+  LONG weight;
+  BYTE italic;
+};
+
+constexpr FontSpec FONT_SPECS[FONT_COUNT] = {
+    {-11, FW_NORMAL, 0},  // FONT_BODY
+    {-11, FW_BOLD, 0},    // FONT_BOLD
+    {-11, FW_NORMAL, 1},  // FONT_ITALIC
+    {-11, FW_BOLD, 1},    // FONT_BOLD_ITALIC
+    {-16, FW_BOLD, 0},    // FONT_HEADING1
+    {-13, FW_BOLD, 0},    // FONT_HEADING2
+    {-12, FW_BOLD, 0},    // FONT_HEADING3
+};
+
+// How far a key scrolls.
+constexpr int SCROLL_LINE = 0;  // one line of body text
+constexpr int SCROLL_PAGE = 1;  // the client height less one line
+constexpr int SCROLL_ALL = 2;   // to the start or the end
+
+struct KeyScroll {
+  UINT key;
+  int amount;     // SCROLL_
+  int direction;  // -1 up, +1 down
+};
+
+constexpr KeyScroll KEY_SCROLLS[] = {
+    {VK_UP, SCROLL_LINE, -1},        {VK_DOWN, SCROLL_LINE, 1}, {KEY_PAGE_UP, SCROLL_PAGE, -1},
+    {KEY_PAGE_DOWN, SCROLL_PAGE, 1}, {VK_HOME, SCROLL_ALL, -1}, {VK_END, SCROLL_ALL, 1},
+};
+
+// A press of the stylus until it is released.
+struct Drag {
+  bool active = false;
+  bool moved = false;  // past DRAG_SLOP: the text follows the stylus, no link is followed
+  int startY = 0;
+  int startScroll = 0;
+  std::u16string link;  // the target of the link pressed; empty for none
+};
+
+struct Viewer {
+  HWND window = nullptr;
+  HelpDocument doc;
+  HelpLayout layout;
+  int scroll = 0;
+  HFONT fonts[FONT_COUNT] = {};
+  int ascent[FONT_COUNT] = {};
+  HBRUSH linkBrush = nullptr;
+  HDC measureDC = nullptr;  // a memory surface that measures text
+  TextMeasure measure = {};
+  Drag drag;
+};
+
+Viewer viewer;
+
+int MeasureWidth(void* context, int font, std::u16string_view text) {
+  HDC dc = static_cast<HDC>(context);
+  SelectObject(dc, viewer.fonts[font]);
+  SIZE size{};
+  GetTextExtentPoint32(dc, text.data(), static_cast<int>(text.size()), &size);
+  return size.cx;
+}
+
+void CreateFonts() {
+  viewer.measureDC = CreateCompatibleDC(nullptr);
+  HGDIOBJ old = SelectObject(viewer.measureDC, GetStockObject(SYSTEM_FONT));
+  for (int i = 0; i < FONT_COUNT; ++i) {
+    LOGFONT lf{};
+    lf.lfHeight = FONT_SPECS[i].height;
+    lf.lfWeight = FONT_SPECS[i].weight;
+    lf.lfItalic = FONT_SPECS[i].italic;
+    lf.lfPitchAndFamily = VARIABLE_PITCH | FF_SWISS;
+    const char16_t face[] = u"MS Sans Serif";
+    std::copy(std::begin(face), std::end(face), lf.lfFaceName);
+    viewer.fonts[i] = CreateFontIndirect(&lf);
+    SelectObject(viewer.measureDC, viewer.fonts[i]);
+    TEXTMETRIC tm{};
+    GetTextMetrics(viewer.measureDC, &tm);
+    viewer.measure.lineHeight[i] = tm.tmHeight + tm.tmExternalLeading;
+    viewer.ascent[i] = tm.tmAscent;
+  }
+  SelectObject(viewer.measureDC, old);
+  viewer.measure.width = MeasureWidth;
+  viewer.measure.context = viewer.measureDC;
+  viewer.linkBrush = CreateSolidBrush(LINK_COLOR);
+}
+
+void DeleteFonts() {
+  for (HFONT& font : viewer.fonts) {
+    if (font != nullptr) DeleteObject(font);
+    font = nullptr;
+  }
+  if (viewer.linkBrush != nullptr) DeleteObject(viewer.linkBrush);
+  if (viewer.measureDC != nullptr) DeleteDC(viewer.measureDC);
+  viewer.linkBrush = nullptr;
+  viewer.measureDC = nullptr;
+}
+
+int ClientHeight() {
+  RECT client{};
+  GetClientRect(viewer.window, &client);
+  return client.bottom - client.top;
+}
+
+void ScrollTo(int top) {
+  top = std::clamp(top, 0, std::max(0, viewer.layout.height - ClientHeight()));
+  if (top == viewer.scroll) return;
+  viewer.scroll = top;
+  InvalidateRect(viewer.window, nullptr, TRUE);
+}
+
+// Lays the document out again when the client width changed.
+void FitWidth() {
+  RECT client{};
+  GetClientRect(viewer.window, &client);
+  int width = client.right - client.left;
+  if (width != viewer.layout.width) {
+    LayOutHelp(viewer.doc, width, viewer.measure, &viewer.layout);
+    InvalidateRect(viewer.window, nullptr, TRUE);
+  }
+  ScrollTo(viewer.scroll);
+}
+
+void FollowLink(const std::u16string& target) {
+  int top;
+  if (FindAnchor(viewer.layout, target, &top)) ScrollTo(top - HELP_MARGIN);
+}
+
+void DrawPiece(HDC dc, const LaidText& t, int y) {
+  SelectObject(dc, viewer.fonts[t.font]);
+  SetTextColor(dc, t.link ? LINK_COLOR : GetSysColor(COLOR_WINDOWTEXT));
+  ExtTextOut(dc, t.x, y, 0, nullptr, t.text.data(), static_cast<UINT>(t.text.size()), nullptr);
+  if (!t.link) return;
+  RECT underline{t.x, y + viewer.ascent[t.font] + 1, t.x + t.width, y + viewer.ascent[t.font] + 2};
+  FillRect(dc, &underline, viewer.linkBrush);
+}
+
+void OnPaint(HWND window) {
+  PAINTSTRUCT ps;
+  HDC dc = BeginPaint(window, &ps);
+  RECT client{};
+  GetClientRect(window, &client);
+  FillRect(dc, &client, GetSysColorBrush(COLOR_WINDOW));
+  SetBkMode(dc, TRANSPARENT);
+  HGDIOBJ oldFont = SelectObject(dc, viewer.fonts[FONT_BODY]);
+  for (const LaidText& t : viewer.layout.texts) {
+    int y = t.y - viewer.scroll;
+    if (y + t.height > client.top && y < client.bottom) DrawPiece(dc, t, y);
+  }
+  for (RECT bullet : viewer.layout.bullets) {
+    OffsetRect(&bullet, 0, -viewer.scroll);
+    FillRect(dc, &bullet, GetSysColorBrush(COLOR_WINDOWTEXT));
+  }
+  SelectObject(dc, oldFont);
+  EndPaint(window, &ps);
+}
+
+bool OnKeyDown(WPARAM key) {
+  int line = viewer.measure.lineHeight[FONT_BODY];
+  for (const KeyScroll& k : KEY_SCROLLS) {
+    if (k.key != key) continue;
+    int amount = k.amount == SCROLL_LINE   ? line
+                 : k.amount == SCROLL_PAGE ? std::max(line, ClientHeight() - line)
+                                           : viewer.layout.height;
+    ScrollTo(viewer.scroll + k.direction * amount);
+    return true;
+  }
+  return false;
+}
+
+POINT StylusPoint(LPARAM lParam) {
+  return POINT{static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))),
+               static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam)))};
+}
+
+std::u16string LinkUnder(POINT client) {
+  const LinkArea* link = LinkAt(viewer.layout, POINT{client.x, client.y + viewer.scroll});
+  return link != nullptr ? link->target : std::u16string();
+}
+
+void OnPress(HWND window, POINT p) {
+  SetCapture(window);
+  viewer.drag = Drag{true, false, p.y, viewer.scroll, LinkUnder(p)};
+}
+
+void OnMove(POINT p) {
+  Drag& d = viewer.drag;
+  if (!d.active) return;
+  int dy = p.y - d.startY;
+  if (!d.moved && std::abs(dy) < DRAG_SLOP) return;
+  d.moved = true;
+  ScrollTo(d.startScroll - dy);
+}
+
+void OnRelease(POINT p) {
+  Drag d = viewer.drag;
+  viewer.drag = Drag{};
+  if (!d.active) return;
+  ReleaseCapture();
+  if (!d.moved && !d.link.empty() && LinkUnder(p) == d.link) FollowLink(d.link);
+}
+
+void OnDestroy() {
+  DeleteFonts();
+  viewer = Viewer{};
+  PostQuitMessage(0);
+}
+
+LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      viewer.window = window;
+      CreateFonts();
+      return 0;
+    case WM_SIZE:
+      FitWidth();
+      return 0;
+    case WM_PAINT:
+      OnPaint(window);
+      return 0;
+    case WM_KEYDOWN:
+      if (OnKeyDown(wParam)) return 0;
+      return DefWindowProc(window, message, wParam, lParam);
+    case WM_LBUTTONDOWN:
+      OnPress(window, StylusPoint(lParam));
+      return 0;
+    case WM_MOUSEMOVE:
+      OnMove(StylusPoint(lParam));
+      return 0;
+    case WM_LBUTTONUP:
+      OnRelease(StylusPoint(lParam));
+      return 0;
+    case WM_CAPTURECHANGED:
+      viewer.drag = Drag{};
+      return 0;
+    case WM_DESTROY:
+      OnDestroy();
+      return 0;
+    default:
+      return DefWindowProc(window, message, wParam, lParam);
+  }
+}
+
+// The file name of the command line: blanks around it and one pair of quotes removed.
+std::u16string FileNameOf(LPCWSTR commandLine) {
+  std::u16string name = commandLine != nullptr ? commandLine : u"";
+  size_t first = name.find_first_not_of(u' ');
+  size_t last = name.find_last_not_of(u' ');
+  name = first == std::u16string::npos ? std::u16string() : name.substr(first, last - first + 1);
+  if (name.size() >= 2 && name.front() == u'"' && name.back() == u'"')
+    name = name.substr(1, name.size() - 2);
+  return name;
+}
+
+// Reads a regular file of at most MAX_HELP_BYTES; false for anything else.
+bool ReadHelpFile(const std::string& path, std::string* text) {
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return false;
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+            st.st_size <= static_cast<off_t>(MAX_HELP_BYTES);
+  if (ok) {
+    text->resize(static_cast<size_t>(st.st_size));
+    size_t done = 0;
+    while (ok && done < text->size()) {
+      ssize_t n = read(fd, text->data() + done, text->size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      ok = n > 0;
+      if (ok) done += static_cast<size_t>(n);
+    }
+  }
+  close(fd);
+  return ok;
+}
+
+HelpDocument MessageDocument(const std::u16string& message) {
+  HelpDocument doc;
+  doc.title = DEFAULT_TITLE;
+  HelpBlock block;
+  block.runs.push_back({message, 0, {}});
+  doc.blocks.push_back(std::move(block));
+  return doc;
+}
+
+HelpDocument LoadHelp(LPCWSTR commandLine, const std::vector<std::string>& folders) {
+  std::u16string name = FileNameOf(commandLine);
+  std::string path, text, error;
+  if (!proc::FindInFolders(Utf16ToUtf8(name), folders, &path))
+    return MessageDocument(u"Die Hilfedatei „" + name + u"“ wurde nicht gefunden.");
+  HelpDocument doc;
+  if (!ReadHelpFile(path, &text) || !ParseHelp(text, &doc, &error))
+    return MessageDocument(u"Die Hilfedatei „" + name + u"“ kann nicht gelesen werden.");
+  if (doc.title.empty()) doc.title = DEFAULT_TITLE;
+  return doc;
+}
+
+}  // namespace
+
+std::vector<std::string> HelpFolders() {
+  return proc::ProgramFolders();
+}
+
+HWND OpenHelpWindow(HINSTANCE instance, LPCWSTR commandLine,
+                    const std::vector<std::string>& folders) {
+  if (viewer.window != nullptr) return nullptr;  // one window at a time
+  WNDCLASS wc = {};
+  wc.lpfnWndProc = HelpWindowProc;
+  wc.hInstance = instance;
+  wc.hbrBackground = GetSysColorBrush(COLOR_WINDOW);
+  wc.lpszClassName = HELP_WINDOW_CLASS;
+  RegisterClass(&wc);  // fails harmlessly when the class is already there
+  HelpDocument doc = LoadHelp(commandLine, folders);
+  HWND window =
+      CreateWindow(HELP_WINDOW_CLASS, doc.title.c_str(), WS_VISIBLE | WS_CAPTION | WS_SYSMENU, 0, 0,
+                   CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
+  if (window == nullptr) return nullptr;
+  viewer.doc = std::move(doc);
+  viewer.layout = HelpLayout{};
+  viewer.layout.width = -1;
+  FitWidth();
+  return window;
+}
+
+const HelpDocument& ShownHelpDocument() {
+  return viewer.doc;
+}
+
+const HelpLayout& ShownHelpLayout() {
+  return viewer.layout;
+}
+
+int HelpScrollTop() {
+  return viewer.scroll;
+}
