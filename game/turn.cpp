@@ -34,10 +34,10 @@ bool MoverIsComputer() {
 
 // Tells the observer of the turn just completed: the computer's Move, or the human's
 // move as the undo record holds it.
-void ReportTurn(bool gameOver) {
+void ReportTurn(TurnEvent event) {
   if (turnObserver == nullptr) return;
   const uint32_t turnFlags = GameFlags & (GF_RUNNING | GF_WHITE_TO_MOVE | GF_PLACING | GF_JUMPING);
-  turnObserver(turnFlags, MoverIsComputer() ? PlaybackMove : UndoRecord, gameOver);
+  turnObserver(event, turnFlags, MoverIsComputer() ? PlaybackMove : UndoRecord);
 }
 
 // The mover has won: the clock stops, the sound and the message name the winner, and a
@@ -54,7 +54,7 @@ void EndGame() {
     PlaySoundEffect(SOUND_HUMAN_WINS);
     MessageBox(mainWindow, GetLangString(white ? STRING_WHITE_WINS : STRING_BLACK_WINS), appName,
                MB_OK);
-    OfferBestEntry(white ? whiteClock : blackClock);
+    OfferBestEntry(static_cast<uint32_t>(white ? whiteClock : blackClock));
   }
   ResetUndo();
 }
@@ -91,7 +91,7 @@ void AfterMove(GridPoint point) {
     return;
   }
   const bool over = IsGameOver(gameBoard);
-  ReportTurn(over);
+  ReportTurn(over ? TurnEvent::WON : TurnEvent::COMPLETED);
   if (over)
     EndGame();
   else
@@ -113,4 +113,8 @@ void BlinkTick() {
 
 void SetTurnObserver(TurnObserver observer) {
   turnObserver = observer;
+}
+
+void ReportTurnTakenBack() {
+  ReportTurn(TurnEvent::TAKEN_BACK);
 }

@@ -19,8 +19,16 @@ void AfterMove(GridPoint point);
 // One step of the blinking of blinkPoints; arms the next while a removal is pending.
 void BlinkTick();
 
-// Called with the flags the turn began with and its Move each time a turn is completed,
-// and whether it won the game; the headless runner records games through it.
-using TurnObserver = void (*)(uint32_t turnFlags, const Move& move, bool gameOver);
+// What an observer of turns hears.
+enum class TurnEvent {
+  COMPLETED,   // a turn is done and the game goes on
+  WON,         // a turn has won the game
+  TAKEN_BACK,  // the turn last reported as done was taken back by undo
+};
+// Called with the event, the flags the turn began with and its Move; the headless runner
+// records games through it.
+using TurnObserver = void (*)(TurnEvent event, uint32_t turnFlags, const Move& move);
 // Installs the observer; null removes it.
 void SetTurnObserver(TurnObserver observer);
+// Tells the observer that the turn it last heard of as done was taken back.
+void ReportTurnTakenBack();

@@ -1,4 +1,5 @@
-// The undo record: what a human did in the current turn, so that it can be taken back.
+// Undo: what a person did in the current turn, so that it can be taken back, the removal
+// first and then the move. Nothing reaches into an earlier turn or a computer's move.
 #pragma once
 
 #include "game/board.h"
@@ -12,5 +13,7 @@ extern Move UndoRecord;
 
 // True when the record holds a move, that is from is not the centre.
 bool UndoAvailable();
-// Empties the record.
+// Empties the record and refreshes the undo button.
 void ResetUndo();
+// Takes back the last recorded step: the removal when one is recorded, else the move.
+void Undo();

@@ -6,6 +6,9 @@
 #include <iterator>
 
 #include "ai/search.h"
+#include "dialogs/about.h"
+#include "dialogs/bestlist.h"
+#include "dialogs/help.h"
 #include "dialogs/newgame.h"
 #include "dialogs/settingsdlg.h"
 #include "dialogs/sound.h"
@@ -66,6 +69,7 @@ void OnClose(HWND window) {
   if (HasGameFlags(GF_RUNNING) && portraitLayout == 0 && !ConfirmAbort(window)) return;
   StopAllTimers();
   FreeDrawingTools();
+  SaveSettings();
   DestroyWindow(window);
 }
 
@@ -152,6 +156,22 @@ void CmdNextPlayer(HWND window) {
   NextPlayer();
 }
 
+void CmdHelp(HWND) {
+  ShowHelp();
+}
+
+void CmdAbout(HWND window) {
+  ShowAboutBox(langModule, window);
+}
+
+void CmdUndo(HWND) {
+  if (UndoAvailable()) Undo();
+}
+
+void CmdBestList(HWND) {
+  ShowBestList(langModule);
+}
+
 void CmdSettings(HWND) {
   ShowSettingsDialog();
   UpdateSoundButton();
@@ -169,9 +189,16 @@ struct Command {
 
 // The commands whose work exists; any other number is ignored.
 constexpr Command commandTable[] = {
-    {CMD_NEW, CmdNew},           {CMD_EXIT, CmdExit},
-    {CMD_STOP, CmdStop},         {CMD_NEXT_PLAYER, CmdNextPlayer},
-    {CMD_SETTINGS, CmdSettings}, {CMD_SOUND, CmdSound},
+    {CMD_NEW, CmdNew},
+    {CMD_EXIT, CmdExit},
+    {CMD_HELP, CmdHelp},
+    {CMD_ABOUT, CmdAbout},
+    {CMD_STOP, CmdStop},
+    {CMD_UNDO, CmdUndo},
+    {CMD_BEST_LIST, CmdBestList},
+    {CMD_NEXT_PLAYER, CmdNextPlayer},
+    {CMD_SETTINGS, CmdSettings},
+    {CMD_SOUND, CmdSound},
 };
 
 void OnCommand(HWND window, WPARAM wParam) {

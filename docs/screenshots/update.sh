@@ -2,13 +2,15 @@
 # Makes the screenshots in this folder with the headless runner, as a player sees the
 # game: the splash, the board after it at three screen sizes, an open menu, a position set
 # up by demonstration steps, a game of two people with its dialogs, and the end of a
-# computer's game.
+# computer's game, a fast win entering the best list, the about box and the help viewer.
 # Usage: docs/screenshots/update.sh [BUILD-FOLDER]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 runner="${1:-build}/bin/tessel-run"
-if [ ! -x "$runner" ]; then
-  echo "no $runner: build it first (cmake --build ${1:-build} --target tessel-run)" >&2
+helpshot="${1:-build}/bin/tessel-help-shot"
+if [ ! -x "$runner" ] || [ ! -x "$helpshot" ]; then
+  echo "no $runner or $helpshot: build them first" \
+    "(cmake --build ${1:-build} --target tessel-run tessel-help-shot)" >&2
   exit 1
 fi
 out=docs/screenshots
@@ -24,6 +26,7 @@ run demo-position 240x320
 run demo-position 800x480
 run demo-position 480x240
 run two-players 480x240
+run best-list 480x240
 TESSEL_SEED=1 run computer-game 480x240
 
 cp "$work/480x240/splash.png" "$out/splash.png"
@@ -39,4 +42,9 @@ cp "$work/480x240/lifted.png" "$out/lifted-piece.png"
 cp "$work/480x240/row-blinking.png" "$out/row-blinking.png"
 cp "$work/480x240/row-closed.png" "$out/row-closed.png"
 cp "$work/480x240/game-over.png" "$out/game-over.png"
+cp "$work/480x240/name-dialog.png" "$out/name-dialog.png"
+cp "$work/480x240/best-list.png" "$out/best-list.png"
+cp "$work/480x240/about-box.png" "$out/about-box.png"
+cp "$work/480x240/about-credits.png" "$out/about-credits.png"
+"$helpshot" "$out/help-viewer.png" 480x240
 ls -l "$out"/*.png

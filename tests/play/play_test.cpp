@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "dialogs/bestlist.h"
 #include "dialogs/sound.h"
 #include "game/board.h"
 #include "game/input.h"
@@ -103,6 +104,8 @@ TEST_P(TwoPeopleTest, PlayAWholeGameToItsWinner) {
   Start(ANIMATION_NORMAL);
   NewGame(false, false);
   Step([&] {
+    // Five faster wins are listed already: the winner is not asked for a name.
+    for (BestEntry& e : BestList) e = BestEntry{1, {u'X', 0}};
     headless::ClearSounds();
     int removals = 0;
     for (size_t ply = 0; ply < game.size(); ++ply) {
@@ -165,6 +168,7 @@ TEST_P(AgainstTheComputerTest, EveryComputerMoveIsShownAndTheTurnComesBack) {
   Start(c.mode);
   NewGame(false, true);
   Step([&] {
+    for (BestEntry& e : BestList) e = BestEntry{1, {u'X', 0}};  // no name to ask for
     headless::ClearSounds();
     std::vector<int> expected;
     int computerMoves = 0;

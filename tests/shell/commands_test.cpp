@@ -260,4 +260,24 @@ TEST(StylusPoint, ReadsBothHalvesAsUnsignedNumbers) {
   }
 }
 
+// The help command, from the menu or the help key, starts the help viewer with the game's
+// help file each time, whether or not one runs already; nothing waits for it.
+TEST_F(CommandTest, HelpStartsTheViewerWithTheHelpFile) {
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    headless::ClearProcessStarts();
+    Command(CMD_HELP);
+    SendMessage(mainWindow, WM_HELP, 0, 0);
+    const std::vector<headless::ProcessStart>& starts = headless::ProcessStarts();
+    ASSERT_EQ(starts.size(), 2u);
+    for (const headless::ProcessStart& start : starts) {
+      EXPECT_EQ(start.application, u"PegHelp.exe");
+      EXPECT_EQ(start.commandLine, u"Tessel Help.htc");
+    }
+    EXPECT_EQ(BoxCount(), 0);
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
 }  // namespace

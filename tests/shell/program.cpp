@@ -15,6 +15,7 @@
 #include "shell/main.h"
 #include "shell/timers.h"
 #include "store/settings.h"
+#include "tests/shell/child.h"
 
 namespace {
 
@@ -32,6 +33,9 @@ void ProgramTest::SetUp() {
   unsetenv("TESSEL_RUNTIME_DIR");
   // The computer's choices among equal moves repeat from run to run.
   SeedRandom(PROGRAM_TEST_SEED);
+  // Each test keeps its settings in a registry of its own, empty at first.
+  registryFolder = MakeTempFolder("tessel-registry");
+  setenv("TESSEL_REGISTRY", RegistryFile().c_str(), 1);
   whiteClock = 0;
   blackClock = 0;
   SoundOn = 1;
@@ -42,6 +46,8 @@ void ProgramTest::SetUp() {
 void ProgramTest::TearDown() {
   watcher = nullptr;
   headless::Stop();
+  unsetenv("TESSEL_REGISTRY");
+  RemoveFolder(registryFolder);
   mainWindow = nullptr;
   portraitLayout = 0;
 }
@@ -70,6 +76,10 @@ void ProgramTest::Watch() {
 void ProgramTest::Command(WORD id) {
   PostMessage(mainWindow, WM_COMMAND, id, 0);
   headless::RunUntilIdle();
+}
+
+std::string ProgramTest::RegistryFile() const {
+  return registryFolder + "/registry";
 }
 
 int ProgramTest::BoxCount() {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "platform/types.h"
@@ -22,14 +23,16 @@ class ProgramTest : public testing::Test {
   int RunProgram();
 
   // For use inside steps.
-  void PassSplash();      // lets the splash's time run out
-  void Watch();           // records every command the main window gets into `commands`
-  void Command(WORD id);  // posts a command to the main window and delivers it
-  int BoxCount();         // message boxes shown so far
-  bool WindowAlive();     // the main window still exists
+  void PassSplash();                 // lets the splash's time run out
+  void Watch();                      // records every command the main window gets into `commands`
+  void Command(WORD id);             // posts a command to the main window and delivers it
+  int BoxCount();                    // message boxes shown so far
+  bool WindowAlive();                // the main window still exists
+  std::string RegistryFile() const;  // the test's own registry file
 
  public:
   std::vector<WORD> commands;  // commands seen since Watch, in order
+  std::string registryFolder;  // a private folder for the test's registry file
 };
 
 // The splash window while it is up, else null.

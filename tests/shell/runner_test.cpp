@@ -188,6 +188,8 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScript{"DemoFlag", "demo flags running winning\n", 1, "unknown flag"},
         BrokenScript{"DemoClock", "demo clocks 6000 0\n", 1, "5999"},
         BrokenScript{"ClickNothing", "click\n", 1, "click needs"},
+        BrokenScript{"DemoCountersLost", "demo counters white 7 0\n", 1, "lost (0 to 6)"},
+        BrokenScript{"DemoCountersColour", "demo counters grey 1 0\n", 1, "white or black"},
         BrokenScript{"ClickZero", "click 0\n", 1, "click needs"},
         BrokenScript{"ClickYes", "click yes\n", 1, "click needs"}),
     [](const testing::TestParamInfo<BrokenScript>& info) { return std::string(info.param.name); });

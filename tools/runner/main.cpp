@@ -42,9 +42,11 @@ const char* const USAGE =
     "  click ID|ok|cancel\n"
     "                    clicks control ID of the open dialog, or its caption's OK or close\n"
     "  demo piece white|black @A,B | demo flags NAME... | demo clocks W B\n"
+    "  demo counters white|black LOST INHAND\n"
     "                    demonstration only: sets a piece, GameFlags (running,\n"
-    "                    white-to-move, placing, jumping, removing, turn-done, animating) or\n"
-    "                    the clocks in seconds directly, not through input\n"
+    "                    white-to-move, placing, jumping, removing, turn-done, animating),\n"
+    "                    the clocks in seconds or a side's counters directly, not through\n"
+    "                    input\n"
     "\n"
     "Exit status: the program's exit code; 1 when a step failed or did not run because the\n"
     "program had ended; 2 for a bad command line or script, before anything runs.\n";

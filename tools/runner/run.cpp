@@ -4,8 +4,11 @@
 #include "tools/runner/run.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "game/board.h"
 #include "game/turn.h"
@@ -25,9 +28,10 @@ struct RunState {
   size_t boxesPrinted = 0;
   size_t stepsRun = 0;
   bool failed = false;
-  FILE* record = nullptr;  // the game record, while one is written
-  int ply = 0;             // turns completed in the game being recorded
-  uint64_t games = 0;      // games recorded to their end
+  bool recording = false;           // a game record is kept
+  std::vector<std::string> record;  // its lines, written when the run ends
+  int ply = 0;                      // turns completed in the game being recorded
+  uint64_t games = 0;               // games recorded to their end
 };
 
 RunState run;
@@ -85,6 +89,25 @@ void Screenshot(const Step& step) {
     Fail(step, "cannot write the screenshot " + path.string());
 }
 
+// A run keeps its settings in a registry of its own, empty at its start, unless
+// TESSEL_REGISTRY names one: the user's real settings are never read or changed. The
+// folder that holds it; empty when TESSEL_REGISTRY was given.
+std::string PrivateRegistry() {
+  const char* given = std::getenv("TESSEL_REGISTRY");
+  if (given != nullptr && *given != '\0') return {};
+  std::string folder = (std::filesystem::temp_directory_path() / "tessel-run-XXXXXX").string();
+  if (mkdtemp(folder.data()) == nullptr) return {};
+  setenv("TESSEL_REGISTRY", (folder + "/registry").c_str(), 1);
+  return folder;
+}
+
+void RemovePrivateRegistry(const std::string& folder) {
+  if (folder.empty()) return;
+  unsetenv("TESSEL_REGISTRY");
+  std::error_code error;
+  std::filesystem::remove_all(folder, error);
+}
+
 // The dialog open over the main window: the active window when it is not the main window.
 HWND OpenDialog() {
   HWND active = GetActiveWindow();
@@ -109,20 +132,35 @@ void Click(const Step& step) {
   }
 }
 
-// Writes each completed turn to the record. The first turn of a game is the only one
-// after which white has placed one piece and black none, so a new game restarts the count.
-void RecordTurn(uint32_t turnFlags, const Move& move, bool gameOver) {
-  if (run.record == nullptr) return;
+// Keeps each completed turn in the record, and forgets one taken back. The first turn of a
+// game is the only one after which white has placed one piece and black none, so a new
+// game restarts the count.
+void RecordTurn(TurnEvent event, uint32_t turnFlags, const Move& move) {
+  if (event == TurnEvent::TAKEN_BACK) {
+    if (run.ply > 0 && !run.record.empty()) {
+      run.record.pop_back();
+      --run.ply;
+    }
+    return;
+  }
   const bool firstTurn = playerInfo[WHITE].inHand == PIECES_PER_SIDE - 1 &&
                          playerInfo[BLACK].inHand == PIECES_PER_SIDE &&
                          playerInfo[WHITE].lost == 0 && playerInfo[BLACK].lost == 0;
   if (firstTurn) run.ply = 0;
-  std::fprintf(run.record, "%s\n", TraceMoveLine(++run.ply, turnFlags, move).c_str());
-  if (gameOver) {
+  run.record.push_back(TraceMoveLine(++run.ply, turnFlags, move));
+  if (event == TurnEvent::WON) {
     const int winner = (turnFlags & GF_WHITE_TO_MOVE) ? WHITE : BLACK;
-    std::fprintf(run.record, "%s\n", GameResultLine(++run.games, winner, run.ply).c_str());
+    run.record.push_back(GameResultLine(++run.games, winner, run.ply));
+    run.ply = 0;
   }
-  std::fflush(run.record);
+}
+
+// Writes the record; false when it cannot be written whole.
+bool WriteRecord(const std::string& path) {
+  FILE* file = std::fopen(path.c_str(), "w");
+  if (file == nullptr) return false;
+  for (const std::string& line : run.record) std::fprintf(file, "%s\n", line.c_str());
+  return std::fclose(file) == 0;
 }
 
 void Answer(const Step& step) {
@@ -218,6 +256,11 @@ void RunStep(const Step& step) {
       SetGameFlags(step.value);
       Repaint();
       break;
+    case StepKind::DemoCounters:
+      playerInfo[step.value ? WHITE : BLACK].lost = step.width;
+      playerInfo[step.value ? WHITE : BLACK].inHand = step.height;
+      Repaint();
+      break;
     case StepKind::DemoClocks:
       whiteClock = step.width;
       blackClock = step.height;
@@ -232,13 +275,15 @@ int RunProgramScript(const std::vector<Step>& steps, const RunOptions& options) 
   run = RunState{};
   run.options = &options;
   if (!options.recordFile.empty()) {
-    run.record = std::fopen(options.recordFile.c_str(), "w");
-    if (run.record == nullptr) {
+    // Made at once, so that a record that cannot be written is refused before the run.
+    if (!WriteRecord(options.recordFile)) {
       std::fprintf(stderr, "tessel-run: cannot write the record %s\n", options.recordFile.c_str());
       return 1;
     }
+    run.recording = true;
     SetTurnObserver(RecordTurn);
   }
+  const std::string registry = PrivateRegistry();
   headless::Start(options.width, options.height);
   for (const Step& step : steps) headless::Then([&step] { RunStep(step); });
   int code = WinMain(GetModuleHandle(nullptr), nullptr, nullptr, SW_SHOW);
@@ -249,13 +294,13 @@ int RunProgramScript(const std::vector<Step>& steps, const RunOptions& options) 
   std::printf("exit code %d\n", code);
   std::fflush(stdout);
   headless::Stop();
-  if (run.record != nullptr) {
+  RemovePrivateRegistry(registry);
+  if (run.recording) {
     SetTurnObserver(nullptr);
-    if (std::fclose(run.record) != 0) {
+    if (!WriteRecord(options.recordFile)) {
       std::fprintf(stderr, "tessel-run: cannot write the record %s\n", options.recordFile.c_str());
       run.failed = true;
     }
-    run.record = nullptr;
   }
   return run.failed ? 1 : code;
 }

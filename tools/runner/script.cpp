@@ -286,7 +286,17 @@ bool ParseDemo(LineReader& r, Step* step) {
     step->height = static_cast<int>(black);
     return r.End("demo clocks");
   }
-  return r.Fail("demo needs piece, flags or clocks");
+  if (what == "counters") {
+    step->kind = StepKind::DemoCounters;
+    int64_t lost, inHand;
+    if (!Lookup(COLOURS, r.Word(), &step->value)) return r.Fail("demo counters needs white or black");
+    if (!Number(r.Word(), 0, 6, &lost) || !Number(r.Word(), 0, PIECES_PER_SIDE, &inHand))
+      return r.Fail("demo counters needs the pieces lost (0 to 6) and in hand (0 to 9)");
+    step->width = static_cast<int>(lost);
+    step->height = static_cast<int>(inHand);
+    return r.End("demo counters");
+  }
+  return r.Fail("demo needs piece, flags, clocks or counters");
 }
 
 struct Parser {

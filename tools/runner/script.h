@@ -28,6 +28,7 @@ enum class StepKind {
   DemoPiece,    // demonstration: a piece put on the board directly
   DemoFlags,    // demonstration: GameFlags set directly
   DemoClocks,   // demonstration: both clocks set directly
+  DemoCounters, // demonstration: one side's lost pieces and pieces in hand set directly
 };
 
 // Where a stylus step acts: a screen pixel, or a grid point mapped when the step runs.
@@ -41,8 +42,8 @@ struct Step {
   int line = 0;         // in the script, from 1
   StepPoint point;      // stylus steps and DemoPiece
   uint32_t value = 0;   // key, command, milliseconds, answer, GameFlags, colour (1 white), control
-  int width = 0;        // Resize; DemoClocks: white's seconds
-  int height = 0;       // Resize; DemoClocks: black's seconds
+  int width = 0;        // Resize; DemoClocks: white's seconds; DemoCounters: lost
+  int height = 0;       // Resize; DemoClocks: black's seconds; DemoCounters: in hand
   std::u16string text;  // Char, ShiftedChar, Type
   std::string path;     // Screenshot, relative to the output folder
 };
