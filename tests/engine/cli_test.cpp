@@ -121,6 +121,21 @@ TEST(EngineTool, GarbageInputNeverCrashesIt) {
   }
 }
 
+// Control bytes and NUL in a bad line come back escaped, and the message goes on after them.
+TEST(EngineTool, BadBytesAreEscapedInTheReport) {
+  Output r = Engine("eval", std::string("bell\a=1 \x1b[2J\0tail\xff=2\n"));
+  EXPECT_EQ(r.exitCode, 1);
+  EXPECT_EQ(r.err,
+            "tessel-engine: line 1: unknown field 'bell\\x07=1' (expected cells=, flags=, "
+            "white=, black=)\n")
+      << r.err;
+  std::string cells = "cells=\x1b[31m";
+  for (int i = 1; i < 49; ++i) cells += ",1";
+  r = Engine("eval", cells + std::string("\0 flags=13\n", 12));
+  EXPECT_NE(r.err.find("'\\x1b[31m'"), std::string::npos) << r.err;
+  for (char c : r.err) EXPECT_TRUE(c == '\n' || (c >= 0x20 && c < 0x7F)) << static_cast<int>(c);
+}
+
 TEST(EngineTool, BadArgumentsGiveTheUsageAndExitCodeTwo) {
   const char* arguments[] = {"",
                              "play",

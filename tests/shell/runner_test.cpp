@@ -207,6 +207,15 @@ TEST_F(RunnerTest, AClickWithoutADialogOrOnAMissingControlFailsTheRun) {
   }
 }
 
+TEST_F(RunnerTest, AByteOrderMarkBeforeTheFirstStepIsAccepted) {
+  ChildResult run = Run("\xEF\xBB\xBFwait 4000\nclose\n");
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output, "exit code 0\n");
+  // Only at the very start: inside the script it is a fault.
+  run = Run("wait 4000\n\xEF\xBB\xBFclose\n");
+  EXPECT_EQ(run.status, 2) << run.output;
+}
+
 TEST_F(RunnerTest, ABadCommandLineIsRefused) {
   WriteText(folder + "/ok.tessel", "");
   for (std::vector<std::string> args : {std::vector<std::string>{},

@@ -34,10 +34,22 @@ std::vector<std::string_view> Split(std::string_view text, char separator) {
 }
 
 // The text in quotes, cut short when long.
+// A piece of the input for a message: at most 20 bytes, quoted, with control bytes, NUL
+// and bytes above 127 written as \xHH, so that bad input never reaches the terminal raw
+// and never cuts the message short.
 std::string Shown(std::string_view text) {
   constexpr size_t MAX_SHOWN = 20;
+  constexpr char HEX[] = "0123456789abcdef";
   std::string shown(1, '\'');
-  shown.append(text.substr(0, MAX_SHOWN));
+  for (unsigned char c : text.substr(0, MAX_SHOWN)) {
+    if (c < 0x20 || c >= 0x7F || c == '\\') {
+      shown += "\\x";
+      shown += HEX[c >> 4];
+      shown += HEX[c & 0xF];
+    } else {
+      shown.push_back(static_cast<char>(c));
+    }
+  }
   if (text.size() > MAX_SHOWN) shown.append("...");
   shown.push_back('\'');
   return shown;

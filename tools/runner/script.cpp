@@ -289,7 +289,8 @@ bool ParseDemo(LineReader& r, Step* step) {
   if (what == "counters") {
     step->kind = StepKind::DemoCounters;
     int64_t lost, inHand;
-    if (!Lookup(COLOURS, r.Word(), &step->value)) return r.Fail("demo counters needs white or black");
+    if (!Lookup(COLOURS, r.Word(), &step->value))
+      return r.Fail("demo counters needs white or black");
     if (!Number(r.Word(), 0, 6, &lost) || !Number(r.Word(), 0, PIECES_PER_SIDE, &inHand))
       return r.Fail("demo counters needs the pieces lost (0 to 6) and in hand (0 to 9)");
     step->width = static_cast<int>(lost);
@@ -341,7 +342,10 @@ bool ParseScript(const std::string& fileName, const std::string& text, std::vect
     *error = fileName + ": not a text file";
     return false;
   }
-  std::stringstream lines(text);
+  // An editor's UTF-8 byte-order mark in front of the first line is no part of the script.
+  constexpr std::string_view BYTE_ORDER_MARK = "\xEF\xBB\xBF";
+  const size_t start = std::string_view(text).substr(0, 3) == BYTE_ORDER_MARK ? 3 : 0;
+  std::stringstream lines(text.substr(start));
   std::string line;
   for (int number = 1; std::getline(lines, line); ++number) {
     if (!line.empty() && line.back() == '\r') line.pop_back();
