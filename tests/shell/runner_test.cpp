@@ -212,7 +212,7 @@ TEST_F(RunnerTest, AByteOrderMarkBeforeTheFirstStepIsAccepted) {
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "exit code 0\n");
   // Only at the very start: inside the script it is a fault.
-  run = Run("wait 4000\n\xEF\xBB\xBFclose\n");
+  run = Run("wait 4000\n\xEF\xBB\xBF" "close\n");
   EXPECT_EQ(run.status, 2) << run.output;
 }
 
