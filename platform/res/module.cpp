@@ -8,6 +8,8 @@
 #include <deque>
 #include <memory>
 
+#include "platform/language.h"
+#include "platform/res/language.h"
 #include "platform/resource.h"
 
 // The linker marks the start and end of the program's resource section; both are null
@@ -195,22 +197,22 @@ HMODULE LoadLibrary(LPCWSTR fileName) {
     ++loaded->references;
     return loaded;
   }
-  for (const std::string& folder : {ProgramFolder(), std::string(TESSEL_LIBRARY_FOLDER)}) {
-    if (folder.empty()) continue;
-    std::string path = folder + "/" + utf8;
-    if (access(path.c_str(), F_OK) != 0) continue;
-    // The first file found is the library; a broken one is not passed over.
-    auto m = std::make_unique<Module>();
-    size_t size = 0;
-    if (!res::ReadLibrarySection(path, &m->storage, &size)) return nullptr;
-    if (!res::ParseSection(reinterpret_cast<const uint8_t*>(m->storage.data()), size, &m->entries))
-      return nullptr;
-    m->fileName = wide;
-    m->references = 1;
-    libraries.push_back(std::move(m));
-    return libraries.back().get();
-  }
-  return nullptr;
+  // The language component is read in the user's language, as the handheld's platform
+  // picks it by its settings; the game asks for it by its one name.
+  std::string path;
+  if (!res::LibraryPath(wide, utf8, UserLanguage(),
+                        {ProgramFolder(), std::string(TESSEL_LIBRARY_FOLDER)}, &path))
+    return nullptr;
+  // The first file found is the library; a broken one is not passed over.
+  auto m = std::make_unique<Module>();
+  size_t size = 0;
+  if (!res::ReadLibrarySection(path, &m->storage, &size)) return nullptr;
+  if (!res::ParseSection(reinterpret_cast<const uint8_t*>(m->storage.data()), size, &m->entries))
+    return nullptr;
+  m->fileName = wide;
+  m->references = 1;
+  libraries.push_back(std::move(m));
+  return libraries.back().get();
 }
 
 BOOL FreeLibrary(HMODULE module) {
@@ -233,7 +235,9 @@ HRSRC FindResourceEx(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language) 
 
 HGLOBAL LoadResource(HMODULE module, HRSRC res) {
   const ResourceEntry* e = Checked(module, res);
-  return e != nullptr ? e->data : nullptr;
+  // An empty resource has no data: its pointer lies in no resource, so a reader given the
+  // pointer alone (sndPlaySoundW, a template without its size) would find no bound.
+  return e != nullptr && e->size > 0 ? e->data : nullptr;
 }
 
 void* LockResource(HGLOBAL data) {

@@ -13,12 +13,31 @@
 
 #include "platform/core/convert.h"
 #include "platform/gdi.h"
+#include "platform/language.h"
 #include "platform/process/internal.h"
 #include "platform/window.h"
 
 namespace {
 
-constexpr char16_t DEFAULT_TITLE[] = u"Hilfe";
+// The title and the lines about the file, in German and in the translations.
+struct ViewerTexts {
+  const char* language;
+  const char16_t* title;
+  const char16_t* notFound[2];    // before and after the file's name
+  const char16_t* unreadable[2];  // before and after the file's name
+};
+
+constexpr ViewerTexts VIEWER_TEXTS[] = {
+    {LANGUAGE_GERMAN,
+     u"Hilfe",
+     {u"Die Hilfedatei „", u"“ wurde nicht gefunden."},
+     {u"Die Hilfedatei „", u"“ kann nicht gelesen werden."}},
+    {LANGUAGE_ENGLISH,
+     u"Help",
+     {u"The help file “", u"” was not found."},
+     {u"The help file “", u"” cannot be read."}},
+};
+
 constexpr COLORREF LINK_COLOR = RGB(0, 0, 192);
 // A press that moves less than this many pixels is a tap, not a drag.
 constexpr int DRAG_SLOP = 4;
@@ -299,9 +318,16 @@ bool ReadHelpFile(const std::string& path, std::string* text) {
   return ok;
 }
 
-HelpDocument MessageDocument(const std::u16string& message) {
+// The viewer's texts in the language, German for one without its own.
+const ViewerTexts& TextsFor(const std::string& language) {
+  for (const ViewerTexts& t : VIEWER_TEXTS)
+    if (language == t.language) return t;
+  return VIEWER_TEXTS[0];
+}
+
+HelpDocument MessageDocument(const ViewerTexts& texts, const std::u16string& message) {
   HelpDocument doc;
-  doc.title = DEFAULT_TITLE;
+  doc.title = texts.title;
   HelpBlock block;
   block.runs.push_back({message, 0, {}});
   doc.blocks.push_back(std::move(block));
@@ -309,14 +335,18 @@ HelpDocument MessageDocument(const std::u16string& message) {
 }
 
 HelpDocument LoadHelp(LPCWSTR commandLine, const std::vector<std::string>& folders) {
+  // A help file in the user's language lies in lang/<code>/ of a folder; the German one,
+  // and any other where no translation lies, in the folder itself.
+  std::string language = UserLanguage();
+  const ViewerTexts& texts = TextsFor(language);
   std::u16string name = FileNameOf(commandLine);
   std::string path, text, error;
-  if (!proc::FindInFolders(Utf16ToUtf8(name), folders, &path))
-    return MessageDocument(u"Die Hilfedatei „" + name + u"“ wurde nicht gefunden.");
+  if (!proc::FindInFolders(Utf16ToUtf8(name), LanguageFolders(language, folders), &path))
+    return MessageDocument(texts, texts.notFound[0] + name + texts.notFound[1]);
   HelpDocument doc;
   if (!ReadHelpFile(path, &text) || !ParseHelp(text, &doc, &error))
-    return MessageDocument(u"Die Hilfedatei „" + name + u"“ kann nicht gelesen werden.");
-  if (doc.title.empty()) doc.title = DEFAULT_TITLE;
+    return MessageDocument(texts, texts.unreadable[0] + name + texts.unreadable[1]);
+  if (doc.title.empty()) doc.title = texts.title;
   return doc;
 }
 
