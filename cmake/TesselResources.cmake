@@ -8,13 +8,13 @@
 #   where the resource loader finds it: in the running program through the section's
 #   start and stop symbols, in a library file by reading its section headers.
 #
-# tessel_add_resource_library(<target> <script> [OUTPUT_NAME name] [ENTRY symbol]
+# tessel_add_resource_library(<target> <script> [OUTPUT_NAME name] [ENTRY symbol] [NO_INSTALL]
 #                             [SOURCES files...] [INCLUDE_DIRS folders...] [DEPENDS files...])
 #   A resource-only library "<name>.dll" beside the programs: no start files, no C or C++
 #   runtime, hidden visibility, so that it defines no dynamic symbol at all. SOURCES may
 #   hold its entry; ENTRY names it (an extern "C" function) as the file's entry point.
 #   LoadLibrary reads such a file without running any of it. It is installed into the
-#   folder that LoadLibrary searches after the program's own.
+#   folder that LoadLibrary searches after the program's own, unless NO_INSTALL (a test's).
 
 function(tessel_add_resources target script)
   cmake_parse_arguments(R "" "" "INCLUDE_DIRS;DEPENDS" ${ARGN})
@@ -62,7 +62,7 @@ __asm__(\".pushsection tessel_rsrc,\\\"a\\\"\\n\"
 endfunction()
 
 function(tessel_add_resource_library target script)
-  cmake_parse_arguments(L "" "OUTPUT_NAME;ENTRY" "SOURCES;INCLUDE_DIRS;DEPENDS" ${ARGN})
+  cmake_parse_arguments(L "NO_INSTALL" "OUTPUT_NAME;ENTRY" "SOURCES;INCLUDE_DIRS;DEPENDS" ${ARGN})
   if(NOT L_OUTPUT_NAME)
     set(L_OUTPUT_NAME ${target})
   endif()
@@ -80,5 +80,8 @@ function(tessel_add_resource_library target script)
     target_link_options(${target} PRIVATE -Wl,-e,${L_ENTRY})
   endif()
   tessel_add_resources(${target} ${script} INCLUDE_DIRS ${L_INCLUDE_DIRS} DEPENDS ${L_DEPENDS})
-  install(TARGETS ${target} LIBRARY DESTINATION ${TESSEL_LIBRARY_INSTALL_DIR})
+  # Libraries the tests make for themselves (NO_INSTALL) stay in the build.
+  if(NOT L_NO_INSTALL)
+    install(TARGETS ${target} LIBRARY DESTINATION ${TESSEL_LIBRARY_INSTALL_DIR})
+  endif()
 endfunction()

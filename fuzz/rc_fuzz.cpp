@@ -1,0 +1,74 @@
+// The resource compiler's scripts: the lexer with its preprocessor and the parser with
+// its encoders. The compiler reads the script from a file, so each input is written to
+// a scratch folder of its own. Files a script names (#include, ICON, BITMAP, WAVE ...)
+// must not reach the disk beyond that folder: inputs whose strings may hold a path
+// separator are passed over, so every name is a plain name looked up in the scratch
+// folder, which holds the script alone.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "tools/rc/lexer.h"
+#include "tools/rc/parser.h"
+
+namespace {
+
+std::string folder;      // the scratch folder
+std::string scriptPath;  // the script in it
+
+void RemoveFolder() {
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+}
+
+void MakeFolder() {
+  char name[] = "/tmp/tessel-fuzz-rc-XXXXXX";
+  if (mkdtemp(name) == nullptr) abort();
+  folder = name;
+  scriptPath = folder + "/script.rc";
+  atexit(RemoveFolder);
+}
+
+// True when some string of the text may name a file outside the scratch folder. A string
+// lies on one line, after a quote: any '/' or \x escape (which could make one) after a
+// quote on its line counts, even in a comment, which only passes over a few more inputs.
+bool NamesAPath(const uint8_t* data, size_t size) {
+  bool quoted = false;  // a quote came before on this line
+  for (size_t i = 0; i < size; ++i) {
+    char c = static_cast<char>(data[i]);
+    if (c == '\n') {
+      quoted = false;
+    } else if (c == '"') {
+      quoted = true;
+    } else if (quoted && c == '/') {
+      return true;
+    } else if (quoted && c == '\\' && i + 1 < size && (data[i + 1] == 'x' || data[i + 1] == 'X')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (folder.empty()) MakeFolder();
+  if (NamesAPath(data, size)) return 0;
+  FILE* f = std::fopen(scriptPath.c_str(), "wb");
+  if (f == nullptr) abort();
+  if (std::fwrite(data, 1, size, f) != size) abort();
+  std::fclose(f);
+  try {
+    rc::Lexer lexer({});
+    lexer.Open(scriptPath);
+    rc::ParseScript(lexer);
+  } catch (const rc::CompileError&) {
+    // A refused script is the expected outcome of most inputs.
+  }
+  return 0;
+}
