@@ -19,7 +19,7 @@ app_id=$2
 libdir=$3
 bindir=$4
 datadir=$5
-read -r -a sizes <<<"$6"
+read -r -a sizes <<<"${6//;/ }"  # a CMake list: sizes separated by ;
 
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "SKIP: Xvfb is not installed (scripts/deps test installs it)"
