@@ -84,6 +84,9 @@ struct Host {
   // e.g. "PegHelp.exe") with its command line ("" for none), instead of starting the
   // program; true when it counts as started. Null: the platform starts the program itself.
   bool (*startProcess)(LPCWSTR application, LPCWSTR commandLine);
+  // Called when the icon of the process's first top-level window is set (WM_SETICON; the
+  // large one when it has both, null when it has none). Null when the host shows no icon.
+  void (*setIcon)(HICON icon) = nullptr;
 };
 
 // Installs the host and starts the window manager afresh: no windows, classes, timers or

@@ -79,6 +79,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       HICON& slot = (wParam == ICON_SMALL) ? w->smallIcon : w->bigIcon;
       HICON previous = slot;
       slot = reinterpret_cast<HICON>(lParam);
+      if (CurrentHost().setIcon != nullptr && hwnd == OldestTopLevel())
+        CurrentHost().setIcon(w->bigIcon != nullptr ? w->bigIcon : w->smallIcon);
       return reinterpret_cast<LRESULT>(previous);
     }
     case WM_ACTIVATE:

@@ -135,12 +135,23 @@ void Key(const HostEvent& e) {
   }
 }
 
+// Whether the window in front, while the first window is disabled, is asked in its
+// place: a modal window is, but a dialog without a caption (a splash) has no way to be
+// closed, and the program behind it is what the user wants to close.
+bool AnswersCloseRequest(Wnd* front) {
+  return front != nullptr && IsEnabledChain(front) &&
+         ((front->style & WS_CAPTION) == WS_CAPTION || front->cls->name != u"#32770");
+}
+
 // The host window's close button: the first window is asked to close, unless a modal
 // window has disabled it; then the window in front is asked.
 void CloseRequest() {
   Wnd* w = Find(OldestTopLevel());
-  if (w != nullptr && !IsEnabledChain(w)) w = Find(state->active);
-  if (w != nullptr && IsEnabledChain(w)) PostMessage(w->handle, WM_CLOSE, 0, 0);
+  if (w != nullptr && !IsEnabledChain(w)) {
+    Wnd* front = Find(state->active);
+    if (AnswersCloseRequest(front)) w = front;
+  }
+  if (w != nullptr) PostMessage(w->handle, WM_CLOSE, 0, 0);
 }
 
 bool OwnedByChain(Wnd* w, HWND owner) {

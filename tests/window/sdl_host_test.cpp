@@ -1,6 +1,9 @@
-// The SDL host as a user meets it: settings from the environment, the message without a
-// display, the exit code carried by the quit message, and a second start that raises the
-// first. The programs run on SDL's dummy video driver, so no display is needed.
+// The SDL host as a user meets it: settings from the environment, the scale that fits the
+// display, the message without a display, the exit code carried by the quit message, and
+// a second start that raises the first. Most programs run on SDL's dummy video driver, so
+// no display is needed; the window's own behaviour is tested on a virtual X display.
+#include "platform/host/sdl/sdl_host.h"
+
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
@@ -12,8 +15,13 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <string>
 #include <vector>
+
+#ifdef TESSEL_TEST_X11
+#include <X11/Xlib.h>
+#endif
 
 extern char** environ;
 
@@ -132,6 +140,50 @@ class SdlHostTest : public ::testing::Test {
   std::vector<std::string> dummy;
 };
 
+struct ScaleCase {
+  int usableWidth, usableHeight;  // the display's usable area, 0 × 0 when unknown
+  int screenWidth, screenHeight;
+  int requested;  // TESSEL_SCALE, 0 when not set
+  int scale;      // the scale chosen
+  bool note;      // whether a line on standard error explains it
+};
+
+TEST(ChooseScaleTest, TheLargestWholeFactorThatFitsUnlessOneIsAskedFor) {
+  const ScaleCase cases[] = {
+      {1024, 768, 640, 480, 0, 1, false},   // the default: only 1 fits
+      {1920, 1080, 480, 240, 0, 4, false},  // limited by the width
+      {1024, 768, 240, 320, 0, 2, false},   // limited by the height
+      {3840, 2160, 240, 240, 0, 8, false},  // never beyond the largest scale
+      {1024, 768, 480, 240, 2, 2, false},   // asked and fits
+      {1024, 768, 480, 240, 1, 1, false},   // asked smaller than what fits
+      {1024, 768, 4096, 4096, 8, 1, true},  // does not fit even at 1
+      {1024, 768, 4096, 4096, 0, 1, true},  // the same without asking
+      {1024, 768, 640, 480, 2, 1, true},    // asked too large: reduced
+      {960, 480, 480, 240, 0, 2, false},    // an exact fit
+      {959, 480, 480, 240, 3, 1, true},     // one pixel short of 2
+      {0, 0, 480, 240, 3, 3, false},        // unknown display: as asked
+      {0, 0, 480, 240, 0, 1, false},        // unknown display, nothing asked
+  };
+  for (const ScaleCase& c : cases) {
+    ScaleChoice got =
+        ChooseScale(c.usableWidth, c.usableHeight, c.screenWidth, c.screenHeight, c.requested);
+    std::string where = std::to_string(c.screenWidth) + "x" + std::to_string(c.screenHeight) +
+                        " on " + std::to_string(c.usableWidth) + "x" +
+                        std::to_string(c.usableHeight) + " asking " + std::to_string(c.requested);
+    EXPECT_EQ(got.scale, c.scale) << where;
+    EXPECT_EQ(!got.note.empty(), c.note) << where << ": " << got.note;
+    EXPECT_EQ(got.note.find('\n'), std::string::npos) << where;
+  }
+}
+
+TEST(ChooseScaleTest, TheNoteNamesTheScaleAndTheDisplay) {
+  ScaleChoice got = ChooseScale(1024, 768, 480, 240, 8);
+  EXPECT_EQ(got.scale, 2);
+  EXPECT_NE(got.note.find("scale 8"), std::string::npos) << got.note;
+  EXPECT_NE(got.note.find("1024\u00d7768"), std::string::npos) << got.note;
+  EXPECT_NE(got.note.find("using 2"), std::string::npos) << got.note;
+}
+
 TEST_F(SdlHostTest, TheQuitMessageCarriesTheExitCode) {
   Child run = Spawn({"quit", "7"}, dummy);
   ASSERT_GT(run.pid, 0);
@@ -198,6 +250,8 @@ bool Installed(const char* program) {
 // keys sent by xdotool. Skipped where Xvfb or xdotool is missing.
 class XDisplayTest : public SdlHostTest {
  protected:
+  explicit XDisplayTest(std::string size = "1024x768x24") : displaySize(std::move(size)) {}
+
   void SetUp() override {
     SdlHostTest::SetUp();
     if (!Installed("Xvfb") || !Installed("xdotool")) GTEST_SKIP() << "needs Xvfb and xdotool";
@@ -205,7 +259,7 @@ class XDisplayTest : public SdlHostTest {
     ASSERT_EQ(pipe(number), 0);
     xvfb = SpawnProgram("/usr/bin/env",
                         {"Xvfb", "-displayfd", std::to_string(number[1]), "-screen", "0",
-                         "1024x768x24", "-nolisten", "tcp"},
+                         displaySize, "-nolisten", "tcp"},
                         {});
     close(number[1]);
     std::string found = ReadLine(number[0]);
@@ -235,6 +289,7 @@ class XDisplayTest : public SdlHostTest {
     return out;
   }
 
+  std::string displaySize;
   Child xvfb;
   std::string display;
 };
@@ -265,5 +320,112 @@ TEST_F(XDisplayTest, MouseKeysAndResizeReachTheProgramThroughTheScale) {
   Xdotool("key q");
   EXPECT_EQ(Finish(probe), 0);
 }
+
+// Libraries that mean a GL stack was loaded.
+std::string GlLibrariesMapped(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::string line, found;
+  for (const char* name : {"libGL", "libEGL", "libLLVM", "swrast", "_dri", "libgallium"})
+    if (found.empty()) {
+      maps.clear();
+      maps.seekg(0);
+      while (std::getline(maps, line))
+        if (line.find(name) != std::string::npos) found = line;
+    }
+  return found;
+}
+
+// A virtual display smaller than the window would be at its usual scale.
+class SmallDisplayTest : public XDisplayTest {
+ protected:
+  SmallDisplayTest() : XDisplayTest("800x600x24") {}
+
+  std::vector<std::string> Environment(const std::vector<std::string>& more) {
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=x11",         "DISPLAY=" + display,
+                                    "SDL_AUDIODRIVER=dummy",       "TESSEL_RUNTIME_DIR=" + dir,
+                                    "ASAN_OPTIONS=detect_leaks=0", "TESSEL_SCALE="};
+    env.insert(env.end(), more.begin(), more.end());
+    return env;
+  }
+};
+
+TEST_F(SmallDisplayTest, TheWindowFitsTheDisplayWithoutGlAndCarriesItsIcon) {
+  // 240 × 240 fits 800 × 600 twice over in height, three times in width: scale 2.
+  Child probe = Spawn({"echo"}, Environment({"TESSEL_SCREEN=240x240"}));
+  ASSERT_GT(probe.pid, 0);
+  ASSERT_TRUE(WaitFor(probe.out, "ready"));
+  std::string id = Xdotool("search --sync --onlyvisible --name Target");
+  ASSERT_FALSE(id.empty());
+  std::string geometry = Xdotool("getwindowgeometry " + id);
+  EXPECT_NE(geometry.find("480x480"), std::string::npos) << geometry;
+  EXPECT_EQ(GlLibrariesMapped(probe.pid), "");
+  std::string command = "DISPLAY=" + display + " xprop -id " + id + " _NET_WM_ICON";
+  std::string icon;
+  if (FILE* pipe = popen(command.c_str(), "r")) {
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe) != nullptr) icon += buffer;
+    pclose(pipe);
+  }
+  EXPECT_NE(icon.find("16 x 16"), std::string::npos) << icon;
+
+  // The pointer hovers: the window hears it without a button.
+  Xdotool("mousemove --sync --window " + id + " 41 61");
+  EXPECT_TRUE(WaitFor(probe.out, "hover 20 30"));
+  Xdotool("windowfocus --sync " + id);
+  Xdotool("key q");
+  EXPECT_EQ(Finish(probe), 0);
+}
+
+TEST_F(SmallDisplayTest, AScaleThatDoesNotFitIsReducedWithANote) {
+  Child probe = Spawn({"echo"}, Environment({"TESSEL_SCREEN=480x240", "TESSEL_SCALE=8"}));
+  ASSERT_GT(probe.pid, 0);
+  ASSERT_TRUE(WaitFor(probe.out, "ready"));
+  std::string id = Xdotool("search --sync --onlyvisible --name Target");
+  ASSERT_FALSE(id.empty());
+  std::string geometry = Xdotool("getwindowgeometry " + id);
+  EXPECT_NE(geometry.find("480x240"), std::string::npos) << geometry;
+  Xdotool("windowfocus --sync " + id);
+  Xdotool("key q");
+  std::string err = ReadAll(probe.err);
+  EXPECT_EQ(Finish(probe), 0);
+  EXPECT_NE(err.find("scale 8 does not fit"), std::string::npos) << err;
+}
+
+TEST_F(SmallDisplayTest, AScreenLargerThanTheDisplayStillOpens) {
+  Child probe = Spawn({"quit", "0"}, Environment({"TESSEL_SCREEN=4096x4096", "TESSEL_SCALE=8"}));
+  ASSERT_GT(probe.pid, 0);
+  std::string err = ReadAll(probe.err);
+  EXPECT_EQ(Finish(probe), 0) << err;
+  EXPECT_EQ(err.find("no display"), std::string::npos) << err;
+  EXPECT_NE(err.find("does not fit"), std::string::npos) << err;
+}
+
+#ifdef TESSEL_TEST_X11
+// Asks the window to close as a window manager's close button does.
+bool SendDeleteWindow(const std::string& display, unsigned long window) {
+  Display* x = XOpenDisplay(display.c_str());
+  if (x == nullptr) return false;
+  XEvent e{};
+  e.xclient.type = ClientMessage;
+  e.xclient.window = window;
+  e.xclient.message_type = XInternAtom(x, "WM_PROTOCOLS", False);
+  e.xclient.format = 32;
+  e.xclient.data.l[0] = static_cast<long>(XInternAtom(x, "WM_DELETE_WINDOW", False));
+  e.xclient.data.l[1] = CurrentTime;
+  bool sent = XSendEvent(x, window, False, NoEventMask, &e) != 0;
+  XCloseDisplay(x);
+  return sent;
+}
+
+TEST_F(SmallDisplayTest, AClosedWindowEndsTheProgramWhileTheSplashIsUp) {
+  Child probe = Spawn({"splash"}, Environment({"TESSEL_SCREEN=240x240"}));
+  ASSERT_GT(probe.pid, 0);
+  ASSERT_TRUE(WaitFor(probe.out, "ready"));
+  std::string id = Xdotool("search --sync --onlyvisible --name Target");
+  ASSERT_FALSE(id.empty());
+  ASSERT_TRUE(SendDeleteWindow(display, std::stoul(id)));
+  EXPECT_EQ(Finish(probe), 5);
+}
+#endif
 
 }  // namespace

@@ -3,12 +3,18 @@
 //   "serve"    show a window "Target" and a second, active one; say "ready", and say
 //              "raised" and end once another process has brought "Target" to the front
 //   "raise"    find "Target" and bring it to the front; exit code 0 when found
-//   "echo"     show "Target", say "ready" once it is on the screen, then report its stylus,
-//              character and size messages one per line until it is closed
+//   "echo"     show "Target" with a 16 × 16 icon, say "ready" once it is on the screen, then
+//              report its stylus, hover, character and size messages one per line until it
+//              is closed
+//   "splash"   show "Target" disabled beneath a caption-less dialog, as the program's splash
+//              does, say "ready"; exit code 5 once "Target" is closed
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
+#include "platform/dialog.h"
+#include "platform/gdi.h"
 #include "platform/window.h"
 
 namespace {
@@ -17,6 +23,7 @@ constexpr const char16_t* PROBE_CLASS = u"TesselSdlProbe";
 int quitCode = 0;
 bool serving = false;
 bool echoing = false;
+bool splashing = false;
 
 void Say(const char* format, long a, long b) {
   std::printf(format, a, b);
@@ -38,6 +45,9 @@ LRESULT Echo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_LBUTTONUP:
       Say("up %ld %ld", x, y);
       return 0;
+    case WM_MOUSEMOVE:
+      if (!(wParam & MK_LBUTTON)) Say("hover %ld %ld", x, y);
+      return 0;
     case WM_CHAR:
       Say("char %ld", static_cast<long>(wParam), 0);
       if (wParam == u'q') DestroyWindow(hwnd);
@@ -53,8 +63,37 @@ LRESULT Echo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
+// A splash's dialog procedure: it ignores everything, the close request included.
+BOOL SplashProc(HWND, UINT, WPARAM, LPARAM) {
+  return FALSE;
+}
+
+HWND ShowSplash(HWND owner) {
+#pragma pack(push, 2)
+  struct {
+    DLGTEMPLATE head;
+    WORD menu, cls, title;  // none, the dialog class, no title
+  } splash{{WS_POPUP | WS_VISIBLE | WS_BORDER | DS_SETFOREGROUND, 0, 0, 10, 10, 80, 60}, 0, 0, 0};
+#pragma pack(pop)
+  HWND dialog = CreateDialogIndirectParam(nullptr, &splash.head, owner, SplashProc, 0);
+  if (dialog != nullptr) EnableWindow(owner, FALSE);
+  return dialog;
+}
+
+void SetProbeIcon(HWND hwnd) {
+  std::vector<uint32_t> pixels(16 * 16, 0x3060C0);
+  std::vector<uint8_t> mask(16 * 16, 0);
+  mask[0] = 1;
+  HICON icon = CreateIconFromPixels(16, 16, pixels.data(), mask.data());
+  SendMessage(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+}
+
 LRESULT ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   if (echoing) return Echo(hwnd, msg, wParam, lParam);
+  if (splashing && msg == WM_DESTROY) {
+    PostQuitMessage(5);
+    return 0;
+  }
   switch (msg) {
     case WM_TIMER:
       KillTimer(hwnd, wParam);
@@ -105,7 +144,15 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) 
     return Loop();
   }
   if (echoing) {
+    SetProbeIcon(target);
     SetTimer(target, 1, 300, nullptr);
+    return Loop();
+  }
+  if (command == u"splash") {
+    splashing = true;
+    if (ShowSplash(target) == nullptr) return 6;
+    std::printf("ready\n");
+    std::fflush(stdout);
     return Loop();
   }
   if (command == u"serve") {

@@ -16,15 +16,25 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tessel: %s\n", error.c_str());
     return 1;
   }
-  if (!StartSdlHost(settings, &error)) {
-    std::fprintf(stderr,
-                 "tessel: no display (%s); run it in a desktop session, set DISPLAY or "
-                 "WAYLAND_DISPLAY, or start it under xvfb-run\n",
-                 error.c_str());
-    return 1;
+  switch (StartSdlHost(settings, &error)) {
+    case SdlStart::Started:
+      break;
+    case SdlStart::NoDisplay:
+      std::fprintf(stderr,
+                   "tessel: no display (%s); run it in a desktop session, set DISPLAY or "
+                   "WAYLAND_DISPLAY, or start it under xvfb-run\n",
+                   error.c_str());
+      return 1;
+    case SdlStart::NoWindow:
+      std::fprintf(stderr, "tessel: %s; try a smaller TESSEL_SCREEN or TESSEL_SCALE\n",
+                   error.c_str());
+      return 1;
   }
   std::string joined;
-  for (int i = 1; i < argc; ++i) joined += (i > 1 ? " " : "") + std::string(argv[i]);
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) joined += ' ';
+    joined += argv[i];
+  }
   std::u16string commandLine = Utf8ToUtf16(joined);
   int code = WinMain(GetModuleHandle(nullptr), nullptr, commandLine.data(), SW_SHOW);
   ShutdownWindowManager();

@@ -1,33 +1,37 @@
 // The SDL2 host: the window showing the screen, its events turned into host events, the
-// wait that sleeps until the next timer, the raise of the window, and audio.
+// wait that sleeps until the next timer, the raise of the window, its icon, and audio.
+// Frames go through SDL's window surface, scaled here by a whole factor: no GL library is
+// loaded, which keeps the start quick and the memory small.
 #include "platform/host/sdl/sdl_host.h"
 
 #include <SDL.h>
 #include <poll.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <deque>
 #include <thread>
 #include <vector>
 
 #include "platform/core/convert.h"
+#include "platform/gdi/internal.h"
 #include "platform/host.h"
 #include "platform/window.h"
 
 namespace {
 
 struct SdlHost {
-  SdlSettings settings;
+  int scale = 1;              // window pixels per screen pixel
   int width = 0, height = 0;  // the screen
   SDL_Window* window = nullptr;
-  SDL_Renderer* renderer = nullptr;
-  SDL_Texture* texture = nullptr;
-  int textureWidth = 0, textureHeight = 0;
   bool shown = false;
+  bool reportFirstFrame = false;  // TESSEL_REPORT_FIRST_FRAME: say when the first frame is out
   // Where the last frame went in the window, to map the mouse back.
   int offsetX = 0, offsetY = 0;
   bool buttonDown = false;
@@ -120,15 +124,14 @@ char16_t KeyCharacter(UINT vk) {
 }
 
 void Pointer(HostEventKind kind, int wx, int wy) {
-  int scale = sh.settings.scale;
+  int scale = sh.scale;
   int x = FloorDiv(wx - sh.offsetX, scale), y = FloorDiv(wy - sh.offsetY, scale);
   if (kind == HostEventKind::Press) {
     // A press beside the picture touches nothing.
     if (x < 0 || y < 0 || x >= sh.width || y >= sh.height) return;
     sh.buttonDown = true;
-  } else if (!sh.buttonDown) {
-    return;  // a stylus has no hover
   } else if (kind == HostEventKind::Release) {
+    if (!sh.buttonDown) return;
     sh.buttonDown = false;
   }
   HostEvent e = Event(kind);
@@ -151,8 +154,7 @@ void WindowEvent(const SDL_WindowEvent& w) {
       sh.pending.push_back(Event(HostEventKind::Close));
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      int width = std::max(1, w.data1 / sh.settings.scale),
-          height = std::max(1, w.data2 / sh.settings.scale);
+      int width = std::max(1, w.data1 / sh.scale), height = std::max(1, w.data2 / sh.scale);
       if (width == sh.width && height == sh.height) break;
       sh.width = width;
       sh.height = height;
@@ -162,6 +164,10 @@ void WindowEvent(const SDL_WindowEvent& w) {
       sh.pending.push_back(e);
       break;
     }
+    case SDL_WINDOWEVENT_LEAVE:
+      // A pointer that leaves the window leaves whatever it hovered (a tooltip's button).
+      if (!sh.buttonDown) Pointer(HostEventKind::Move, -1, -1);
+      break;
     case SDL_WINDOWEVENT_EXPOSED:
       Present(ComposeScreen());
       break;
@@ -200,13 +206,6 @@ void Translate(const SDL_Event& e) {
       break;
     case SDL_WINDOWEVENT:
       WindowEvent(e.window);
-      break;
-    case SDL_RENDER_TARGETS_RESET:
-    case SDL_RENDER_DEVICE_RESET:
-      // The texture's contents are lost: show the screen again.
-      if (sh.texture != nullptr) SDL_DestroyTexture(sh.texture);
-      sh.texture = nullptr;
-      Present(ComposeScreen());
       break;
     default:
       if (e.type == sh.wakeEvent && sh.wakeEvent != 0) {
@@ -257,32 +256,103 @@ HostWait Wait(HostEvent* event, DWORD timeoutMs) {
   }
 }
 
+// Whether the surface keeps pixels as 32-bit 0x??RRGGBB words, as the screen does.
+bool SameLayout(const SDL_Surface* out) {
+  const SDL_PixelFormat* f = out->format;
+  return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
+}
+
+// Copies the screen into the window surface with each pixel made scale × scale, its top
+// left at (x, y), cut to the surface.
+void DrawScaled(const Surface& screen, SDL_Surface* out, int scale, int x, int y) {
+  int cols = std::min(screen.width, (out->w - x) / scale);
+  int rows = std::min(screen.height, (out->h - y) / scale);
+  auto* base = static_cast<Uint8*>(out->pixels);
+  for (int sy = 0; sy < rows; ++sy) {
+    auto* first = reinterpret_cast<Uint32*>(base + (y + sy * scale) * out->pitch) + x;
+    const uint32_t* from = screen.pixels.data() + static_cast<size_t>(sy) * screen.width;
+    if (scale == 1) {
+      std::copy(from, from + cols, first);
+      continue;
+    }
+    Uint32* to = first;
+    for (int sx = 0; sx < cols; ++sx, to += scale) std::fill(to, to + scale, from[sx]);
+    for (int k = 1; k < scale; ++k)
+      std::copy(first, first + cols * scale,
+                reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(first) + k * out->pitch));
+  }
+}
+
+// A surface in another format is converted by SDL, still by whole factors and nearest
+// pixels.
+void BlitScaled(const Surface& screen, SDL_Surface* out, const SDL_Rect& dest) {
+  SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
+      const_cast<uint32_t*>(screen.pixels.data()), screen.width, screen.height, 32,
+      screen.width * 4, SDL_PIXELFORMAT_RGB888);
+  if (from == nullptr) return;
+  SDL_Rect to = dest;
+  SDL_BlitScaled(from, nullptr, out, &to);
+  SDL_FreeSurface(from);
+}
+
+// Milliseconds since the process started, from the kernel's record of its start.
+long MillisecondsSinceStart() {
+  std::FILE* stat = std::fopen("/proc/self/stat", "r");
+  if (stat == nullptr) return -1;
+  char text[1024];
+  size_t n = std::fread(text, 1, sizeof text - 1, stat);
+  std::fclose(stat);
+  text[n] = '\0';
+  const char* field = std::strrchr(text, ')');  // the name may hold spaces
+  unsigned long long startTicks = 0;
+  // After the name: state and 18 numbers before starttime, the 22nd field.
+  if (field == nullptr ||
+      std::sscanf(field + 2,
+                  "%*c %*d %*d %*d %*d %*d %*u %*u %*u %*u %*u %*u %*u %*d %*d %*d %*d "
+                  "%*d %*d %llu",
+                  &startTicks) != 1)
+    return -1;
+  timespec now{};
+  clock_gettime(CLOCK_BOOTTIME, &now);
+  double started = static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+  double elapsed = static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
+  return std::lround((elapsed - started) * 1000.0);
+}
+
 void Present(const Surface& screen) {
   if (screen.width <= 0 || screen.height <= 0) return;
-  if (sh.texture == nullptr || sh.textureWidth != screen.width ||
-      sh.textureHeight != screen.height) {
-    if (sh.texture != nullptr) SDL_DestroyTexture(sh.texture);
-    sh.texture = SDL_CreateTexture(sh.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
-                                   screen.width, screen.height);
-    sh.textureWidth = screen.width;
-    sh.textureHeight = screen.height;
-    if (sh.texture == nullptr) return;
-  }
-  SDL_UpdateTexture(sh.texture, nullptr, screen.pixels.data(), screen.width * 4);
-  int outW = 0, outH = 0;
-  SDL_GetRendererOutputSize(sh.renderer, &outW, &outH);
-  int scale = sh.settings.scale;
-  // Letterboxed: the picture keeps its whole scale and sits in the middle.
-  sh.offsetX = std::max(0, (outW - screen.width * scale) / 2);
-  sh.offsetY = std::max(0, (outH - screen.height * scale) / 2);
-  SDL_SetRenderDrawColor(sh.renderer, 0, 0, 0, 255);
-  SDL_RenderClear(sh.renderer);
-  SDL_Rect dest{sh.offsetX, sh.offsetY, screen.width * scale, screen.height * scale};
-  SDL_RenderCopy(sh.renderer, sh.texture, nullptr, &dest);
-  SDL_RenderPresent(sh.renderer);
   if (!sh.shown) {
+    // Shown with its first frame, so that a second start that only raises the first
+    // never flashes a window.
     SDL_ShowWindow(sh.window);
     sh.shown = true;
+  }
+  SDL_Surface* out = SDL_GetWindowSurface(sh.window);
+  if (out == nullptr) return;
+  int scale = sh.scale;
+  // Letterboxed: the picture keeps its whole scale and sits in the middle.
+  sh.offsetX = std::max(0, (out->w - screen.width * scale) / 2);
+  sh.offsetY = std::max(0, (out->h - screen.height * scale) / 2);
+  SDL_Rect picture{sh.offsetX, sh.offsetY, screen.width * scale, screen.height * scale};
+  if (out->w > picture.w || out->h > picture.h) {
+    Uint32 black = SDL_MapRGB(out->format, 0, 0, 0);
+    SDL_Rect bands[4] = {
+        {0, 0, out->w, picture.y},
+        {0, picture.y + picture.h, out->w, out->h - picture.y - picture.h},
+        {0, picture.y, picture.x, picture.h},
+        {picture.x + picture.w, picture.y, out->w - picture.x - picture.w, picture.h}};
+    for (const SDL_Rect& band : bands)
+      if (band.w > 0 && band.h > 0) SDL_FillRect(out, &band, black);
+  }
+  bool locked = SDL_MUSTLOCK(out) && SDL_LockSurface(out) == 0;
+  if (SameLayout(out) && (!SDL_MUSTLOCK(out) || locked))
+    DrawScaled(screen, out, scale, sh.offsetX, sh.offsetY);
+  if (locked) SDL_UnlockSurface(out);
+  if (!SameLayout(out)) BlitScaled(screen, out, picture);
+  SDL_UpdateWindowSurface(sh.window);
+  if (sh.reportFirstFrame) {
+    std::fprintf(stderr, "first frame after %ld ms\n", MillisecondsSinceStart());
+    sh.reportFirstFrame = false;
   }
 }
 
@@ -396,8 +466,29 @@ bool PlaySound(const HostSound* sound) {
   return OpenAudio(want) && QueueConverted(*sound, want.format);
 }
 
-const Host sdlHost = {"sdl", ScreenSize, Now,   Poll,      Wait, Present,
-                      Raise, SetTitle,   Watch, PlaySound, true, nullptr};
+// The window's icon from the icon's pixels, its mask made transparent.
+void SetIcon(HICON icon) {
+  GdiObject* image = gdi::LiveObject(icon, gdi::Kind::Icon);
+  if (image == nullptr || image->surface.width <= 0 || image->surface.height <= 0) return;
+  const Surface& from = image->surface;
+  SDL_Surface* picture =
+      SDL_CreateRGBSurfaceWithFormat(0, from.width, from.height, 32, SDL_PIXELFORMAT_ARGB8888);
+  if (picture == nullptr) return;
+  for (int y = 0; y < from.height; ++y) {
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(picture->pixels) + y * picture->pitch);
+    for (int x = 0; x < from.width; ++x) {
+      size_t i = static_cast<size_t>(y) * from.width + x;
+      bool clear = i < image->mask.size() && image->mask[i] != 0;
+      row[x] = (from.pixels[i] & 0xFFFFFF) | (clear ? 0u : 0xFF000000u);
+    }
+  }
+  SDL_SetWindowIcon(sh.window, picture);
+  SDL_FreeSurface(picture);
+}
+
+const Host sdlHost = {"sdl",    ScreenSize, Now,       Poll, Wait,    Present, Raise,
+                      SetTitle, Watch,      PlaySound, true, nullptr, SetIcon};
 
 // A desktop session names its display; without one, probing the drivers only prints noise.
 bool HasDisplayEnvironment() {
@@ -421,55 +512,59 @@ bool IsRealDisplay() {
 
 }  // namespace
 
-bool StartSdlHost(const SdlSettings& settings, std::string* error) {
+SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  // The window surface in memory, never one kept by a GL renderer.
+  SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+  SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   if (!HasDisplayEnvironment()) {
     *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
-    return false;
+    return SdlStart::NoDisplay;
   }
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *error = SDL_GetError();
-    return false;
+    return SdlStart::NoDisplay;
   }
   if (!IsRealDisplay()) {
     *error = "no screen to show the window on";
     SDL_Quit();
-    return false;
+    return SdlStart::NoDisplay;
   }
-  sh.settings = settings;
+  SDL_Rect usable{0, 0, 0, 0};
+  if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 0, 0};
+  ScaleChoice choice =
+      ChooseScale(usable.w, usable.h, settings.width, settings.height, settings.scale);
+  if (!choice.note.empty()) std::fprintf(stderr, "tessel: %s\n", choice.note.c_str());
+  sh.scale = choice.scale;
   sh.width = settings.width;
   sh.height = settings.height;
   sh.start = std::chrono::steady_clock::now();
+  const char* report = SDL_getenv("TESSEL_REPORT_FIRST_FRAME");
+  sh.reportFirstFrame = report != nullptr && *report != '\0';
   // Hidden until the first frame, so that a second start that only raises the first
   // never flashes a window.
-  sh.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               settings.width * settings.scale, settings.height * settings.scale,
-                               SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
-  if (sh.window != nullptr) {
-    sh.renderer = SDL_CreateRenderer(sh.window, -1, 0);
-    if (sh.renderer == nullptr)
-      sh.renderer = SDL_CreateRenderer(sh.window, -1, SDL_RENDERER_SOFTWARE);
-  }
-  if (sh.window == nullptr || sh.renderer == nullptr) {
-    *error = SDL_GetError();
+  int windowWidth = settings.width * sh.scale, windowHeight = settings.height * sh.scale;
+  sh.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
+                               windowHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
+  if (sh.window == nullptr || SDL_GetWindowSurface(sh.window) == nullptr) {
+    *error = "cannot make a " + std::to_string(windowWidth) + "\u00d7" +
+             std::to_string(windowHeight) + " window (scale " + std::to_string(sh.scale) +
+             "): " + SDL_GetError();
     StopSdlHost();
-    return false;
+    return SdlStart::NoWindow;
   }
-  SDL_SetWindowMinimumSize(sh.window, 160 * settings.scale, 160 * settings.scale);
+  SDL_SetWindowMinimumSize(sh.window, 160 * sh.scale, 160 * sh.scale);
   sh.wakeEvent = SDL_RegisterEvents(1);
   if (sh.wakeEvent == static_cast<Uint32>(-1)) sh.wakeEvent = 0;
   SDL_StartTextInput();
   InstallHost(&sdlHost);
-  return true;
+  return SdlStart::Started;
 }
 
 void StopSdlHost() {
   InstallHost(nullptr);
   StopWatcher();
   if (sh.audio != 0) SDL_CloseAudioDevice(sh.audio);
-  if (sh.texture != nullptr) SDL_DestroyTexture(sh.texture);
-  if (sh.renderer != nullptr) SDL_DestroyRenderer(sh.renderer);
   if (sh.window != nullptr) SDL_DestroyWindow(sh.window);
   SDL_Quit();
   sh = SdlHost{};

@@ -8,16 +8,34 @@
 struct SdlSettings {
   int width = 480;  // the screen in pixels (TESSEL_SCREEN=WxH)
   int height = 240;
-  int scale = 2;  // pixels of the host window per screen pixel (TESSEL_SCALE)
+  int scale = 0;  // pixels of the host window per screen pixel (TESSEL_SCALE); 0: choose
 };
+
+// The scale the window is shown at, and why it differs from the one asked for.
+struct ScaleChoice {
+  int scale = 1;
+  std::string note;  // one line for standard error, empty when nothing needs saying
+};
+
+// The whole factor for a screen of screenWidth × screenHeight on a display whose usable
+// area is usableWidth × usableHeight (0 × 0: unknown): the requested one (0: none) when it
+// fits, else the largest that fits, at least 1.
+ScaleChoice ChooseScale(int usableWidth, int usableHeight, int screenWidth, int screenHeight,
+                        int requested);
 
 // Reads TESSEL_SCREEN and TESSEL_SCALE; false with the reason in error when one is
 // malformed or out of range.
 bool ReadSdlSettings(SdlSettings* settings, std::string* error);
 
-// Opens the display and installs the host; false with the reason in error when there is
-// no display.
-bool StartSdlHost(const SdlSettings& settings, std::string* error);
+// How starting the host ended.
+enum class SdlStart {
+  Started,
+  NoDisplay,  // no display to open: error says why
+  NoWindow,   // the display is there but the window could not be made: error says why
+};
+
+// Opens the display, chooses the scale, makes the window and installs the host.
+SdlStart StartSdlHost(const SdlSettings& settings, std::string* error);
 
 // Closes the window, the audio and the display.
 void StopSdlHost();

@@ -1,4 +1,13 @@
-// The SDL host's settings from the environment, and the UTF-8 conversions it needs.
+// The SDL host's settings from the environment, and the scale the window is shown at.
+//
+// TESSEL_SCREEN=WxH sets the handheld's screen in pixels (480x240 by default).
+// TESSEL_SCALE=N shows each screen pixel as N × N window pixels, N from 1 to 8. Without
+// it the host takes the largest whole factor at which the window fits the display's
+// usable area (the desktop less its panels), at least 1. A TESSEL_SCALE that does not
+// fit is reduced to the largest that does, with one line on standard error saying so;
+// a screen that does not fit even at scale 1 stays at 1, and the window manager decides
+// what to do with a window larger than the display. Whole factors keep the pixels crisp.
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -21,7 +30,36 @@ bool Number(const std::string& text, int* value) {
   return true;
 }
 
+std::string Size(int width, int height) {
+  return std::to_string(width) + "\u00d7" + std::to_string(height);
+}
+
 }  // namespace
+
+ScaleChoice ChooseScale(int usableWidth, int usableHeight, int screenWidth, int screenHeight,
+                        int requested) {
+  ScaleChoice choice;
+  if (usableWidth <= 0 || usableHeight <= 0 || screenWidth <= 0 || screenHeight <= 0) {
+    choice.scale = requested > 0 ? requested : 1;  // nothing known to fit against
+    return choice;
+  }
+  int fits = std::min(usableWidth / screenWidth, usableHeight / screenHeight);
+  std::string display = "the " + Size(usableWidth, usableHeight) + " display";
+  if (fits < 1) {
+    choice.scale = 1;
+    choice.note = "the " + Size(screenWidth, screenHeight) + " screen does not fit " + display +
+                  " even at scale 1; the window may be cut off";
+  } else if (requested == 0) {
+    choice.scale = std::min(fits, MAX_SCALE);
+  } else if (requested > fits) {
+    choice.scale = fits;
+    choice.note = "scale " + std::to_string(requested) + " does not fit " + display + "; using " +
+                  std::to_string(fits);
+  } else {
+    choice.scale = requested;
+  }
+  return choice;
+}
 
 bool ReadSdlSettings(SdlSettings* settings, std::string* error) {
   if (const char* screen = std::getenv("TESSEL_SCREEN"); screen != nullptr && *screen != '\0') {

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Starts the release program under Xvfb several times and prints the median time to its
+# first frame (as the SDL host reports it with TESSEL_REPORT_FIRST_FRAME) and the median
+# resident memory five seconds after the start, when the splash has gone.
+#   bench/start/start_bench.sh [program] [runs]
+# program defaults to build-sdlrel/bin/Tessel, runs to 10. Needs Xvfb.
+set -u
+program=${1:-build-sdlrel/bin/Tessel}
+runs=${2:-10}
+settle=${TESSEL_BENCH_SETTLE:-5}  # seconds before the memory is read
+
+if [ ! -x "$program" ]; then
+  echo "start_bench: no program at $program (build build-sdlrel first)" >&2
+  exit 1
+fi
+command -v Xvfb >/dev/null || { echo "start_bench: needs Xvfb" >&2; exit 1; }
+
+work=$(mktemp -d)
+exec 3>"$work/displayfd"
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
+display=":$(head -n1 "$work/displayfd")"
+trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+
+median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
+
+: >"$work/frames"
+: >"$work/rss"
+for run in $(seq "$runs"); do
+  home="$work/home$run"
+  mkdir -p "$home"
+  HOME="$home" XDG_CONFIG_HOME="$home" TESSEL_RUNTIME_DIR="$home" DISPLAY="$display" \
+    TESSEL_REPORT_FIRST_FRAME=1 "$program" 2>"$home/stderr" >/dev/null &
+  pid=$!
+  sleep "$settle"
+  rss=$(awk '/^VmRSS:/ { print $2 }' "/proc/$pid/status" 2>/dev/null)
+  kill "$pid" 2>/dev/null
+  wait "$pid" 2>/dev/null
+  frame=$(sed -n 's/^first frame after \([0-9]*\) ms$/\1/p' "$home/stderr" | head -n1)
+  echo "run $run: first frame ${frame:-?} ms, resident ${rss:-?} kB"
+  [ -n "$frame" ] && echo "$frame" >>"$work/frames"
+  [ -n "$rss" ] && echo "$rss" >>"$work/rss"
+done
+echo "median first frame: $(median <"$work/frames") ms"
+echo "median resident after ${settle} s: $(median <"$work/rss" | awk '{ if ($1 == "n/a") print $1; else printf "%.1f MB", $1 / 1024 }')"
