@@ -2,13 +2,12 @@
 // loading a resource of either.
 #include "platform/res/module.h"
 
-#include <unistd.h>
-
 #include <climits>
 #include <deque>
 #include <memory>
 
 #include "platform/language.h"
+#include "platform/process/internal.h"
 #include "platform/res/language.h"
 #include "platform/resource.h"
 
@@ -132,16 +131,6 @@ bool PlainFileName(LPCWSTR name, std::u16string* wide, std::string* utf8) {
   return true;
 }
 
-// The folder of the running program, from /proc/self/exe; empty when unknown.
-std::string ProgramFolder() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return {};
-  std::string p(path, static_cast<size_t>(n));
-  size_t slash = p.rfind('/');
-  return slash == std::string::npos ? std::string() : p.substr(0, slash == 0 ? 1 : slash);
-}
-
 Module* FindLoaded(const std::u16string& fileName) {
   for (const auto& m : libraries)
     if (m->references > 0 && SameText(m->fileName, fileName)) return m.get();
@@ -200,8 +189,7 @@ HMODULE LoadLibrary(LPCWSTR fileName) {
   // The language component is read in the user's language, as the handheld's platform
   // picks it by its settings; the game asks for it by its one name.
   std::string path;
-  if (!res::LibraryPath(wide, utf8, UserLanguage(),
-                        {ProgramFolder(), std::string(TESSEL_LIBRARY_FOLDER)}, &path))
+  if (!res::LibraryPath(wide, utf8, UserLanguage(), proc::ProgramFolders(), &path))
     return nullptr;
   // The first file found is the library; a broken one is not passed over.
   auto m = std::make_unique<Module>();
