@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   }
   ShowWindow(window, SW_SHOW);
   UpdateWindow(window);
-  for (int i = 0; i < pages; ++i) headless::Key(KEY_PAGE_DOWN);
+  for (int i = 0; i < pages; ++i) headless::Key(VK_NEXT);
   headless::RunUntilIdle();
   const bool saved = headless::SaveScreenshot(argv[1]);
   headless::Stop();

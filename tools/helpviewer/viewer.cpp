@@ -70,8 +70,8 @@ struct KeyScroll {
 };
 
 constexpr KeyScroll KEY_SCROLLS[] = {
-    {VK_UP, SCROLL_LINE, -1},        {VK_DOWN, SCROLL_LINE, 1}, {KEY_PAGE_UP, SCROLL_PAGE, -1},
-    {KEY_PAGE_DOWN, SCROLL_PAGE, 1}, {VK_HOME, SCROLL_ALL, -1}, {VK_END, SCROLL_ALL, 1},
+    {VK_UP, SCROLL_LINE, -1},  {VK_DOWN, SCROLL_LINE, 1}, {VK_PRIOR, SCROLL_PAGE, -1},
+    {VK_NEXT, SCROLL_PAGE, 1}, {VK_HOME, SCROLL_ALL, -1}, {VK_END, SCROLL_ALL, 1},
 };
 
 // A press of the stylus until it is released.

@@ -13,10 +13,6 @@
 // The viewer's window class.
 constexpr char16_t HELP_WINDOW_CLASS[] = u"TesselHelp";
 
-// The platform's key codes for Page Up and Page Down (the classic VK_PRIOR and VK_NEXT).
-constexpr UINT KEY_PAGE_UP = 0x21;
-constexpr UINT KEY_PAGE_DOWN = 0x22;
-
 // The folders where help files are looked for: beside the viewer, then the install folder.
 std::vector<std::string> HelpFolders();
 

@@ -89,6 +89,10 @@ UINT VirtualKey(SDL_Keycode key) {
       return VK_ESCAPE;
     case SDLK_SPACE:
       return VK_SPACE;
+    case SDLK_PAGEUP:
+      return VK_PRIOR;
+    case SDLK_PAGEDOWN:
+      return VK_NEXT;
     case SDLK_END:
       return VK_END;
     case SDLK_HOME:
