@@ -135,8 +135,7 @@ TEST_P(HumanWinTest, AsksTheNameAndShowsTheList) {
     PassSplash();
     WhiteWinsNow();
     SetList({200, 300});
-    InvalidateRect(mainWindow, nullptr, TRUE);
-    UpdateWindow(mainWindow);
+    RepaintMainWindow();
     // White slides (6, 3) to (6, 0), closing the top row, and takes (0, 3): black has
     // lost seven. The name dialog opens under the last double tap.
     DragOnScreen(ScreenAt({6, 3}), ScreenAt({6, 0}));

@@ -118,6 +118,11 @@ DWORD AdvanceUntilTurnDone(DWORD step, DWORD limit) {
   return headless::Now() - start;
 }
 
+void RepaintMainWindow() {
+  InvalidateRect(mainWindow, nullptr, TRUE);
+  UpdateWindow(mainWindow);
+}
+
 std::vector<uint32_t> ScreenPixels() {
   return ComposeScreen().pixels;
 }
@@ -125,11 +130,8 @@ std::vector<uint32_t> ScreenPixels() {
 bool ScreenMatchesRepaint() {
   headless::RunUntilIdle();
   const std::vector<uint32_t> shown = ScreenPixels();
-
-  InvalidateRect(mainWindow, nullptr, TRUE);
-  UpdateWindow(mainWindow);
-  const std::vector<uint32_t> now = ScreenPixels();
-  return now == shown;
+  RepaintMainWindow();
+  return ScreenPixels() == shown;
 }
 
 std::vector<int> SoundsPlayed() {

@@ -32,6 +32,9 @@ bool FirstLegalMove(Move* move);
 // at most `limit` ms; the time it took.
 DWORD AdvanceUntilTurnDone(DWORD step, DWORD limit);
 
+// Paints the whole main window again from the game's state, as after a test has set a
+// position directly.
+void RepaintMainWindow();
 // The whole screen as composed now.
 std::vector<uint32_t> ScreenPixels();
 // Whether what the screen shows equals a full repaint of the main window.

@@ -303,8 +303,7 @@ INSTANTIATE_TEST_SUITE_P(States, NothingLiftsTest,
                                                                 0);
                                                     headless::RunUntilIdle();
                                                     gameBoard.cell[0][0] = WHITE_PIECE;
-                                                    InvalidateRect(mainWindow, nullptr, TRUE);
-                                                    UpdateWindow(mainWindow);
+                                                    RepaintMainWindow();
                                                   }}),
                          [](const testing::TestParamInfo<DeadCase>& info) {
                            return std::string(info.param.name);

@@ -46,8 +46,7 @@ void BlackHasSlidAlongTheTop() {
   PlaybackMove = Move{{0, 0}, {3, 0}, 0, {0, 0}};
   gameBoard.cell[3][0] = EMPTY_POINT;
   gameBoard.cell[0][0] = BLACK_PIECE;
-  InvalidateRect(mainWindow, nullptr, TRUE);
-  UpdateWindow(mainWindow);
+  RepaintMainWindow();
   gameBoard.cell[0][0] = EMPTY_POINT;
   gameBoard.cell[3][0] = BLACK_PIECE;
 }
@@ -57,8 +56,7 @@ void BlackHasSlidAlongTheTop() {
 void BlackCanWallWhiteIn() {
   PutPieces({{0, 0}, {6, 0}, {0, 6}, {6, 6}}, {{3, 0}, {0, 3}, {6, 3}, {3, 5}});
   SetGameFlags(GF_RUNNING | GF_WHITE_TO_MOVE | GF_TURN_DONE);
-  InvalidateRect(mainWindow, nullptr, TRUE);
-  UpdateWindow(mainWindow);
+  RepaintMainWindow();
 }
 
 struct SlideCase {
@@ -355,8 +353,7 @@ TEST_F(PlaybackTest, ARemovingMoveIsShownInTwoPhasesWithTheRowBlinkingBetween) {
     SetGameFlags(GF_RUNNING);
     gameBoard.cell[0][0] = EMPTY_POINT;
     gameBoard.cell[0][3] = BLACK_PIECE;
-    InvalidateRect(mainWindow, nullptr, TRUE);
-    UpdateWindow(mainWindow);
+    RepaintMainWindow();
     gameBoard.cell[0][3] = EMPTY_POINT;
     gameBoard.cell[0][0] = BLACK_PIECE;
     gameBoard.cell[1][1] = EMPTY_POINT;
@@ -412,8 +409,7 @@ TEST_P(ClosedRowTest, BlinksWhileTheRemovalIsPending) {
     playerInfo[WHITE].inHand = 7;
     playerInfo[BLACK].inHand = 7;
     SetGameFlags(GF_RUNNING | GF_WHITE_TO_MOVE | GF_PLACING);
-    InvalidateRect(mainWindow, nullptr, TRUE);
-    UpdateWindow(mainWindow);
+    RepaintMainWindow();
     const POINT corner = ScreenAt({0, 0});
     const uint32_t piece = headless::Pixel(corner.x, corner.y);
     blinkPhase = 0;

@@ -33,11 +33,6 @@ bool UndoOffered() {
   return button;
 }
 
-void Repaint() {
-  InvalidateRect(mainWindow, nullptr, TRUE);
-  UpdateWindow(mainWindow);
-}
-
 // White, a person, to place; white has pieces at (0, 0) and (3, 0), so a piece at (6, 0)
 // closes the top row. Black, also a person, has pieces at (0, 3) and (4, 4).
 void WhiteCanCloseTheTopRow() {
@@ -49,7 +44,7 @@ void WhiteCanCloseTheTopRow() {
   playerInfo[WHITE] = {0, 0, 7};
   playerInfo[BLACK] = {0, 0, 7};
   SetGameFlags(GF_RUNNING | GF_WHITE_TO_MOVE | GF_PLACING);
-  Repaint();
+  RepaintMainWindow();
 }
 
 // The same position in the sliding phase: white slides (6, 3) up to (6, 0).
@@ -62,7 +57,7 @@ void WhiteCanSlideIntoTheTopRow() {
   playerInfo[WHITE] = {0, 5, 0};
   playerInfo[BLACK] = {0, 5, 0};
   SetGameFlags(GF_RUNNING | GF_WHITE_TO_MOVE);
-  Repaint();
+  RepaintMainWindow();
 }
 
 TEST_F(UndoTest, APlacementGoesBackIntoTheHand) {
