@@ -5,7 +5,8 @@
 #include "ai/evaluate.h"
 #include "game/rules.h"
 #include "platform/random.h"
-#include "render/playback.h"
+
+Move PlaybackMove;
 
 namespace {
 

@@ -12,6 +12,8 @@ constexpr int32_t SEARCH_FLOOR = -99999999;  // starting best score of every Sea
 constexpr int32_t REMOVAL_BONUS = 2000;      // added to every candidate that removes a piece
 constexpr uint32_t RANDOM_SPREAD = 10;       // the random term is 0 to 9
 
+extern Move PlaybackMove;  // the computer's last move, for the playback to show
+
 // Chooses the move of the mover named by GameFlags, applies it to the live board and hands
 // it to the playback in PlaybackMove, then starts the playback.
 void ComputerMove();

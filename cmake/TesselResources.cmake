@@ -76,6 +76,9 @@ function(tessel_add_resource_library target script)
   target_compile_options(${target} PRIVATE -fno-exceptions -fno-rtti -fno-stack-protector
                          -fno-asynchronous-unwind-tables)
   target_link_options(${target} PRIVATE -nostdlib -Wl,--no-undefined -Wl,-z,noexecstack)
+  # Its entry may use the platform's types, headers only.
+  target_include_directories(${target} PRIVATE
+                             $<TARGET_PROPERTY:tessel_platform,INTERFACE_INCLUDE_DIRECTORIES>)
   if(L_ENTRY)
     target_link_options(${target} PRIVATE -Wl,-e,${L_ENTRY})
   endif()

@@ -5,8 +5,6 @@
 #include <cassert>
 
 #include "game/undo.h"
-#include "platform/dialog.h"
-#include "shell/app.h"
 
 Board gameBoard;
 PlayerInfo playerInfo[2];
@@ -17,6 +15,8 @@ namespace {
 bool OnGrid(int32_t a, int32_t b) {
   return a >= 0 && a < BOARD_SIZE && b >= 0 && b < BOARD_SIZE;
 }
+
+void (*showMessage)(const char16_t* text, const char16_t* caption) = nullptr;
 
 void AssertCountsAfterLiveMove([[maybe_unused]] const Board& board) {
   assert(&board != &gameBoard || PieceCountsConsistent(board));
@@ -117,7 +117,7 @@ void SetMoveInField(Board& board, const Move& move) {
   // The removed point is checked with the target, so that a bad Move never writes outside
   // the board.
   if (!OnGrid(move.to.a, move.to.b) || (move.removes && !OnGrid(move.removed.a, move.removed.b))) {
-    MessageBox(mainWindow, u"Invalid Values in SetMoveInField-function", u"Error", MB_OK);
+    if (showMessage != nullptr) showMessage(u"Invalid Values in SetMoveInField-function", u"Error");
     return;
   }
   int32_t colour;
@@ -150,4 +150,8 @@ bool PieceCountsConsistent(const Board& board) {
     if (onBoard[side] + playerInfo[side].lost + playerInfo[side].inHand != PIECES_PER_SIDE)
       return false;
   return true;
+}
+
+void SetModelMessage(void (*show)(const char16_t* text, const char16_t* caption)) {
+  showMessage = show;
 }

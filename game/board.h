@@ -140,3 +140,9 @@ void SetMoveInField(Board& board, const Move& move);
 
 // True when, for each colour, pieces on board + lost + inHand of the live counters = 9.
 bool PieceCountsConsistent(const Board& board);
+
+// The model links no window code. Where it must tell the player something (SetMoveInField
+// refusing a bad Move), it calls the message function the program installs, a message box
+// owned by the main window; without one (the engine tool, the model's tests) nothing is
+// shown. Null removes it.
+void SetModelMessage(void (*show)(const char16_t* text, const char16_t* caption));

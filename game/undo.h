@@ -1,5 +1,6 @@
 // Undo: what a person did in the current turn, so that it can be taken back, the removal
-// first and then the move. Nothing reaches into an earlier turn or a computer's move.
+// first and then the move. Nothing reaches into an earlier turn or a computer's move. The
+// record lives here; taking a step back on the screen is the shell's (shell/takeback.h).
 #pragma once
 
 #include "game/board.h"
@@ -15,5 +16,7 @@ extern Move UndoRecord;
 bool UndoAvailable();
 // Empties the record and refreshes the undo button.
 void ResetUndo();
-// Takes back the last recorded step: the removal when one is recorded, else the move.
-void Undo();
+// The refresh of the undo button, called whenever the record is emptied; the program
+// installs UpdateUndoButton, and without it (the engine tool, the model's tests) there is
+// no button to refresh. Null removes it.
+void SetUndoButtonUpdate(void (*update)());

@@ -8,7 +8,7 @@
 
 #include "dialogs/sound.h"
 #include "game/rules.h"
-#include "game/turn.h"
+#include "shell/turn.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
@@ -20,7 +20,6 @@
 #include "shell/timers.h"
 #include "store/settings.h"
 
-Move PlaybackMove;
 PlaybackState Playback;
 
 namespace {

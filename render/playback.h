@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+#include "ai/search.h"
 #include "game/board.h"
 
 // Playback timing and speeds.
@@ -30,7 +31,6 @@ struct PlaybackState {
   int32_t showingAfter;    // blink style: the screen shows the state after the move (1)
 };
 
-extern Move PlaybackMove;       // the computer's move being shown, written by ComputerMove
 extern PlaybackState Playback;  // the playback that runs
 
 // Starts or advances the playback by one step and re-arms TIMER_PLAYBACK unless it is over.

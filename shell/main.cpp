@@ -14,8 +14,8 @@
 #include "dialogs/sound.h"
 #include "dialogs/splash.h"
 #include "game/board.h"
-#include "game/input.h"
-#include "game/turn.h"
+#include "shell/input.h"
+#include "shell/turn.h"
 #include "game/undo.h"
 #include "platform/commctrl.h"
 #include "platform/dialog.h"
@@ -28,6 +28,7 @@
 #include "shell/app.h"
 #include "shell/cmdband.h"
 #include "shell/commands.h"
+#include "shell/takeback.h"
 #include "shell/text.h"
 #include "shell/timers.h"
 #include "store/settings.h"
@@ -35,6 +36,11 @@
 namespace {
 
 constexpr UINT STRING_REALLY_ABORT = 4;
+
+// The model's complaints, owned by the main window.
+void ShowModelMessage(const char16_t* text, const char16_t* caption) {
+  MessageBox(mainWindow, text, caption, MB_OK);
+}
 constexpr WCHAR CHAR_NEXT_PLAYER = 110;  // lower-case n; upper-case N does nothing
 constexpr WCHAR CHAR_ENTER = 13;
 constexpr LPCWSTR LANGUAGE_COMPONENT = u"TesselLangComp.dll";
@@ -260,8 +266,11 @@ int StartProgram(HINSTANCE instance, int showCommand) {
     return 0;
   }
   LoadSettings();
-  // The computer's moves are shown on this program's screen.
+  // The model reaches this program's screen: the computer's moves are played back, the undo
+  // button follows the record, and the model's complaints come as message boxes.
   SetPlaybackStart(PlaybackTick);
+  SetUndoButtonUpdate(UpdateUndoButton);
+  SetModelMessage(ShowModelMessage);
   HWND window = CreateWindow(appName, appName, WS_VISIBLE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT,
                              nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 0;

@@ -4,7 +4,7 @@
 #include "shell/timers.h"
 
 #include "game/board.h"
-#include "game/turn.h"
+#include "shell/turn.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/window.h"

@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "game/board.h"
-#include "game/input.h"
+#include "shell/input.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/host.h"

@@ -302,6 +302,7 @@ TEST_F(CommandBandTest, TheSoundButtonFollowsTheSetting) {
 
 TEST_F(CommandBandTest, TheUndoButtonAndItemFollowTheUndoRecord) {
   Open(640);
+  SetUndoButtonUpdate(UpdateUndoButton);  // as the program does at start
   UndoRecord.from = {0, 0};
   UpdateUndoButton();
   EXPECT_TRUE(SendMessage(toolbarHandle, TB_ISBUTTONENABLED, CMD_UNDO, 0));
@@ -311,6 +312,7 @@ TEST_F(CommandBandTest, TheUndoButtonAndItemFollowTheUndoRecord) {
   EXPECT_EQ(GetMenuState(menuHandle, CMD_UNDO, MF_BYCOMMAND), MF_GRAYED);
   Tap(ButtonCentre(4));
   EXPECT_TRUE(Commands().empty());
+  SetUndoButtonUpdate(nullptr);
 }
 
 // A greyed picture keeps only the grey 3-D colours: no colour of the picture is left.

@@ -7,15 +7,30 @@
 #include <climits>
 #include <cstring>
 #include <set>
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "game/undo.h"
-#include "platform/dialog.h"
-#include "platform/headless.h"
-#include "shell/app.h"
 #include "tests/game/test_position.h"
 
 namespace {
+
+// What the model asked the screen to show, as the program's message boxes would.
+struct ShownMessage {
+  std::u16string text, caption;
+};
+std::vector<ShownMessage> shownMessages;
+
+void RecordMessage(const char16_t* text, const char16_t* caption) {
+  shownMessages.push_back({text, caption});
+}
+
+int undoButtonUpdates = 0;
+
+void CountUndoButtonUpdate() {
+  ++undoButtonUpdates;
+}
 
 class BoardTest : public ::testing::Test {
  protected:
@@ -23,8 +38,10 @@ class BoardTest : public ::testing::Test {
     playerInfo[WHITE].isComputer = 0;
     playerInfo[BLACK].isComputer = 0;
     ResetGame();
-    headless::ClearMessageBoxes();
+    shownMessages.clear();
+    SetModelMessage(RecordMessage);
   }
+  void TearDown() override { SetModelMessage(nullptr); }
 };
 
 TEST_F(BoardTest, ResetLeavesTwentyFourEmptyPointsAndFullHands) {
@@ -240,15 +257,11 @@ class SetMoveInFieldTest : public BoardTest {
     const Board board = gameBoard;
     const PlayerInfo white = playerInfo[WHITE];
     const PlayerInfo black = playerInfo[BLACK];
-    headless::ClearMessageBoxes();
-    headless::QueueAnswer(IDOK);  // the box is modal: answer it at once
+    shownMessages.clear();
     SetMoveInField(gameBoard, move);
-    ASSERT_EQ(headless::MessageBoxes().size(), 1u);
-    const headless::MessageBoxRecord& box = headless::MessageBoxes()[0];
-    EXPECT_EQ(box.text, u"Invalid Values in SetMoveInField-function");
-    EXPECT_EQ(box.caption, u"Error");
-    EXPECT_EQ(box.type, MB_OK);
-    EXPECT_EQ(box.owner, mainWindow);
+    ASSERT_EQ(shownMessages.size(), 1u);
+    EXPECT_EQ(shownMessages[0].text, u"Invalid Values in SetMoveInField-function");
+    EXPECT_EQ(shownMessages[0].caption, u"Error");
     EXPECT_EQ(std::memcmp(&board, &gameBoard, sizeof board), 0);
     EXPECT_EQ(playerInfo[WHITE].inHand, white.inHand);
     EXPECT_EQ(playerInfo[BLACK].lost, black.lost);
@@ -261,6 +274,28 @@ TEST_F(SetMoveInFieldTest, AnOffGridTargetIsReportedAndChangesNothing) {
   ExpectRefused({{0, 0}, {7, 0}, 0, {0, 0}}, WHITE_SLIDING);
   ExpectRefused({{0, 0}, {-1, 3}, 0, {0, 0}}, WHITE_PLACING);
   ExpectRefused({{3, HAND}, {3, HAND}, 0, {0, 0}}, WHITE_PLACING);
+}
+
+TEST_F(SetMoveInFieldTest, WithoutAMessageFunctionABadMoveChangesNothingSilently) {
+  SetModelMessage(nullptr);  // as in the engine tool
+  SetLivePosition({{{0, 0}}}, {{{6, 6}}}, WHITE_PLACING);
+  const Board board = gameBoard;
+  const int32_t inHand = playerInfo[WHITE].inHand;
+  SetMoveInField(gameBoard, {{0, 0}, {7, 0}, 0, {0, 0}});
+  EXPECT_EQ(std::memcmp(&board, &gameBoard, sizeof board), 0);
+  EXPECT_EQ(playerInfo[WHITE].inHand, inHand);
+  EXPECT_TRUE(shownMessages.empty());
+}
+
+TEST_F(BoardTest, EmptyingTheUndoRecordRefreshesTheInstalledUndoButton) {
+  undoButtonUpdates = 0;
+  ResetUndo();  // without a button nothing is called
+  SetUndoButtonUpdate(CountUndoButtonUpdate);
+  ResetUndo();
+  ResetGame();
+  SetUndoButtonUpdate(nullptr);
+  ResetUndo();
+  EXPECT_EQ(undoButtonUpdates, 2);
 }
 
 TEST_F(SetMoveInFieldTest, AnOffGridRemovalIsReportedAndChangesNothing) {
@@ -283,7 +318,7 @@ TEST_F(SetMoveInFieldTest, APlacementIgnoresTheSourceAndUsesTheLiveCounters) {
   SetMoveInField(gameBoard, {{-5, 99}, {0, 6}, 0, {0, 0}});
   EXPECT_EQ(gameBoard.cell[0][6], WHITE_PIECE);
   EXPECT_EQ(playerInfo[WHITE].inHand, 8);
-  EXPECT_TRUE(headless::MessageBoxes().empty());
+  EXPECT_TRUE(shownMessages.empty());
 }
 
 TEST_F(SetMoveInFieldTest, ASlideMovesThePieceAndDropsItsRowMark) {
@@ -309,7 +344,7 @@ TEST_F(SetMoveInFieldTest, AnOffGridSourceIsIgnoredSilently) {
   SetMoveInField(gameBoard, {{3, HAND}, {0, 3}, 1, {6, 6}});
   EXPECT_EQ(std::memcmp(&board, &gameBoard, sizeof board), 0);
   EXPECT_EQ(playerInfo[BLACK].lost, 0);
-  EXPECT_TRUE(headless::MessageBoxes().empty());
+  EXPECT_TRUE(shownMessages.empty());
 }
 
 TEST_F(SetMoveInFieldTest, ARemovalEmptiesThePointAndCountsTheLoss) {

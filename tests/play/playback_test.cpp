@@ -7,9 +7,9 @@
 
 #include "dialogs/sound.h"
 #include "game/board.h"
-#include "game/input.h"
+#include "shell/input.h"
 #include "game/rules.h"
-#include "game/turn.h"
+#include "shell/turn.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"

@@ -8,7 +8,7 @@
 
 #include "game/board.h"
 #include "game/rules.h"
-#include "game/turn.h"
+#include "shell/turn.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/window.h"

@@ -3,7 +3,6 @@
 
 #include "ai/search.h"
 #include "game/rules.h"
-#include "render/playback.h"
 
 SelfPlayResult PlaySelfGame(int maxPlies, const MoveObserver& observer) {
   ResetGame();

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "game/board.h"
-#include "game/turn.h"
+#include "shell/turn.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/resource.h"

@@ -12,7 +12,7 @@
 
 #include "dialogs/splash.h"
 #include "game/board.h"
-#include "game/turn.h"
+#include "shell/turn.h"
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/random.h"

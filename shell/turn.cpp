@@ -1,7 +1,7 @@
 // The turn controller. Everything it knows lives in GameFlags; the commands that drive it
 // come through the main window's command table, completed moves from the stylus input and
 // from the end of a computer move's playback.
-#include "game/turn.h"
+#include "shell/turn.h"
 
 #include "ai/search.h"
 #include "dialogs/bestlist.h"

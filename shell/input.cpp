@@ -1,9 +1,9 @@
 // Human move input. Between an accepted press and the next release only the screen
 // changes: the source is drawn empty and the lifted piece follows the stylus as a sprite.
-#include "game/input.h"
+#include "shell/input.h"
 
 #include "game/rules.h"
-#include "game/turn.h"
+#include "shell/turn.h"
 #include "game/undo.h"
 #include "platform/window.h"
 #include "render/draw.h"
