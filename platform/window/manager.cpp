@@ -39,7 +39,7 @@ std::vector<void (*)()>& ResetHooks() {
 }
 
 void Fresh() {
-  RegistryReset(true);
+  InstancesReset(true);
   ResetFrameResources();
   current = std::make_unique<State>();
   state = current.get();

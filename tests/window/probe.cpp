@@ -1,4 +1,4 @@
-// A second process for the registry tests: it shows one window of the class and title
+// A second process for the instance tests: it shows one window of the class and title
 // given on the command line, says "ready", and says "raised" once another process has
 // brought that window to the front. It gives up after ten seconds.
 #include <unistd.h>

@@ -1,4 +1,4 @@
-// The cross-process window registry: each process with top-level windows keeps a file
+// Other instances: the cross-process window list. Each process with top-level windows keeps a file
 // naming them in the user's private runtime folder and listens on a Unix socket there, so
 // that FindWindow in another process of the same user finds them and SetForegroundWindow
 // can ask for one to be raised. A registration whose process is gone is removed by
@@ -46,9 +46,9 @@ struct Pending {
   std::string line;
 };
 
-struct Registry {
+struct Instances {
   bool resolved = false;
-  std::string dir;  // empty: no registry
+  std::string dir;  // empty: windows are not shared
   pid_t owner = 0;  // the process whose files these are (a forked child does not own them)
   int listenFd = -1;
   bool filed = false;
@@ -56,10 +56,10 @@ struct Registry {
   std::unordered_map<HWND, Proxy> proxies;
 };
 
-Registry reg;
+Instances inst;
 
 std::string PidPath(pid_t pid, const char* suffix) {
-  return reg.dir + "/" + std::to_string(static_cast<long long>(pid)) + suffix;
+  return inst.dir + "/" + std::to_string(static_cast<long long>(pid)) + suffix;
 }
 
 // The folder must be ours alone: a directory, not a link, owned by this user, mode 0700.
@@ -70,8 +70,8 @@ bool Private(const std::string& dir) {
 }
 
 bool Resolve() {
-  if (reg.resolved) return !reg.dir.empty();
-  reg.resolved = true;
+  if (inst.resolved) return !inst.dir.empty();
+  inst.resolved = true;
   std::string dir;
   const char* chosen = std::getenv("TESSEL_RUNTIME_DIR");
   if (chosen != nullptr && *chosen != '\0') {
@@ -93,7 +93,7 @@ bool Resolve() {
                  dir.c_str());
     return false;
   }
-  reg.dir = dir;
+  inst.dir = dir;
   return true;
 }
 
@@ -132,7 +132,7 @@ bool SocketAddress(pid_t pid, sockaddr_un* addr) {
 }
 
 bool Listen() {
-  if (reg.listenFd >= 0) return true;
+  if (inst.listenFd >= 0) return true;
   sockaddr_un addr;
   if (!SocketAddress(getpid(), &addr)) return false;
   int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
@@ -142,27 +142,27 @@ bool Listen() {
     close(fd);
     return false;
   }
-  reg.listenFd = fd;
-  reg.owner = getpid();
+  inst.listenFd = fd;
+  inst.owner = getpid();
   if (CurrentHost().watchDescriptor != nullptr) CurrentHost().watchDescriptor(fd);
   return true;
 }
 
 void CloseAll() {
-  for (Pending& p : reg.pending) close(p.fd);
-  reg.pending.clear();
-  if (reg.listenFd >= 0) close(reg.listenFd);
-  reg.listenFd = -1;
+  for (Pending& p : inst.pending) close(p.fd);
+  inst.pending.clear();
+  if (inst.listenFd >= 0) close(inst.listenFd);
+  inst.listenFd = -1;
 }
 
 void Withdraw() {
-  bool mine = reg.owner == getpid();
+  bool mine = inst.owner == getpid();
   CloseAll();
-  if (mine && !reg.dir.empty()) {
+  if (mine && !inst.dir.empty()) {
     unlink(PidPath(getpid(), ".reg").c_str());
     unlink(PidPath(getpid(), ".sock").c_str());
   }
-  reg.filed = false;
+  inst.filed = false;
 }
 
 bool WriteFile(const std::string& text) {
@@ -240,13 +240,13 @@ void RemoveStale(pid_t pid) {
 }
 
 HWND ProxyFor(pid_t pid, const Entry& e) {
-  for (auto& entry : reg.proxies)
+  for (auto& entry : inst.proxies)
     if (entry.second.pid == pid && entry.second.id == e.id) {
       entry.second.title = e.title;
       return entry.first;
     }
   HWND handle = NewHandle();
-  reg.proxies[handle] = {pid, e.id, e.title};
+  inst.proxies[handle] = {pid, e.id, e.title};
   return handle;
 }
 
@@ -296,7 +296,7 @@ bool SameUser(int fd) {
 
 namespace wm {
 
-void RegistryUpdate() {
+void InstancesPublish() {
   if (!Resolve()) return;
   std::string text = std::string(FILE_MAGIC) + "\n";
   bool any = false;
@@ -308,50 +308,50 @@ void RegistryUpdate() {
     any = true;
   }
   if (!any) {
-    if (reg.filed) Withdraw();
+    if (inst.filed) Withdraw();
     return;
   }
   // Without a socket other processes would take the registration for a stale one.
   if (!Listen()) return;
-  reg.filed = WriteFile(text) || reg.filed;
+  inst.filed = WriteFile(text) || inst.filed;
 }
 
-void RegistryService() {
-  if (reg.listenFd < 0) return;
+void InstancesServe() {
+  if (inst.listenFd < 0) return;
   for (;;) {
-    int fd = accept4(reg.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
+    int fd = accept4(inst.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) break;
-    if (!SameUser(fd) || reg.pending.size() >= MAX_PENDING) {
+    if (!SameUser(fd) || inst.pending.size() >= MAX_PENDING) {
       close(fd);
       continue;
     }
-    reg.pending.push_back({fd, {}});
+    inst.pending.push_back({fd, {}});
   }
   // Handling a request may come back here through SetForegroundWindow's messages.
   std::vector<Pending> work;
-  work.swap(reg.pending);
+  work.swap(inst.pending);
   for (Pending& p : work) {
     if (Progress(p))
       close(p.fd);
     else
-      reg.pending.push_back(std::move(p));
+      inst.pending.push_back(std::move(p));
   }
 }
 
-void RegistryReset(bool remove) {
+void InstancesReset(bool remove) {
   if (remove)
     Withdraw();
   else
     CloseAll();
-  reg.proxies.clear();
-  reg.resolved = false;
-  reg.dir.clear();
-  reg.owner = 0;
+  inst.proxies.clear();
+  inst.resolved = false;
+  inst.dir.clear();
+  inst.owner = 0;
 }
 
-HWND RegistryFind(LPCWSTR className, LPCWSTR title) {
+HWND InstancesFind(LPCWSTR className, LPCWSTR title) {
   if (!Resolve()) return nullptr;
-  DIR* dir = opendir(reg.dir.c_str());
+  DIR* dir = opendir(inst.dir.c_str());
   if (dir == nullptr) return nullptr;
   HWND found = nullptr;
   std::vector<pid_t> others;
@@ -385,9 +385,9 @@ HWND RegistryFind(LPCWSTR className, LPCWSTR title) {
   return found;
 }
 
-bool RegistryRaise(HWND proxy) {
-  auto it = reg.proxies.find(proxy);
-  if (it == reg.proxies.end() || !Resolve()) return false;
+bool InstancesRaise(HWND proxy) {
+  auto it = inst.proxies.find(proxy);
+  if (it == inst.proxies.end() || !Resolve()) return false;
   int fd = Connect(it->second.pid);
   if (fd < 0) return false;
   std::string request = "raise " + std::to_string(it->second.id) + "\n";
@@ -397,13 +397,13 @@ bool RegistryRaise(HWND proxy) {
   return sent;
 }
 
-bool RegistryIsProxy(HWND hwnd) {
-  return hwnd != nullptr && reg.proxies.count(hwnd) != 0;
+bool InstancesIsProxy(HWND hwnd) {
+  return hwnd != nullptr && inst.proxies.count(hwnd) != 0;
 }
 
-int RegistryWindowText(HWND proxy, LPWSTR buffer, int size) {
-  auto it = reg.proxies.find(proxy);
-  if (it == reg.proxies.end() || buffer == nullptr || size <= 0) return 0;
+int InstancesWindowText(HWND proxy, LPWSTR buffer, int size) {
+  auto it = inst.proxies.find(proxy);
+  if (it == inst.proxies.end() || buffer == nullptr || size <= 0) return 0;
   size_t n = std::min(it->second.title.size(), static_cast<size_t>(size) - 1);
   std::copy_n(it->second.title.data(), n, buffer);
   buffer[n] = 0;

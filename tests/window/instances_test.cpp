@@ -59,10 +59,10 @@ std::string ProbePath() {
   return path.substr(0, path.rfind('/')) + "/window_probe";
 }
 
-class RegistryTest : public WindowTest {
+class InstancesTest : public WindowTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tessel-registry-XXXXXX";
+    char pattern[] = "/tmp/tessel-instances-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
     setenv("TESSEL_RUNTIME_DIR", dir.c_str(), 1);
@@ -79,7 +79,7 @@ class RegistryTest : public WindowTest {
   std::string dir;
 };
 
-TEST_F(RegistryTest, FindsTopLevelWindowsOfThisProcessByClassAndTitle) {
+TEST_F(InstancesTest, FindsTopLevelWindowsOfThisProcessByClassAndTitle) {
   HWND main = Make("main", WS_VISIBLE, 0, 0, 100, 100);
   HWND child = Make("child", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, main);
   SetWindowText(main, u"The Tessel");
@@ -94,7 +94,7 @@ TEST_F(RegistryTest, FindsTopLevelWindowsOfThisProcessByClassAndTitle) {
   EXPECT_EQ(FindWindow(RECORDER, u"The Tessel"), nullptr);
 }
 
-TEST_F(RegistryTest, AnotherProcessWindowIsFoundAndRaised) {
+TEST_F(InstancesTest, AnotherProcessWindowIsFoundAndRaised) {
   std::string probe = ProbePath();
   int out[2];
   ASSERT_EQ(pipe(out), 0);
@@ -131,7 +131,7 @@ TEST_F(RegistryTest, AnotherProcessWindowIsFoundAndRaised) {
   EXPECT_TRUE(Files(dir).empty());
 }
 
-TEST_F(RegistryTest, RegistrationOfACrashedProcessIsIgnoredAndRemoved) {
+TEST_F(InstancesTest, RegistrationOfACrashedProcessIsIgnoredAndRemoved) {
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -152,7 +152,7 @@ TEST_F(RegistryTest, RegistrationOfACrashedProcessIsIgnoredAndRemoved) {
   EXPECT_FALSE(Has(Files(dir), std::to_string(pid) + ".sock"));
 }
 
-TEST_F(RegistryTest, RegistrationOfAProcessThatNoLongerListensIsRemoved) {
+TEST_F(InstancesTest, RegistrationOfAProcessThatNoLongerListensIsRemoved) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   pid_t pid = fork();
@@ -183,7 +183,7 @@ TEST_F(RegistryTest, RegistrationOfAProcessThatNoLongerListensIsRemoved) {
   waitpid(pid, nullptr, 0);
 }
 
-TEST_F(RegistryTest, AFolderOthersCanReadIsNotUsed) {
+TEST_F(InstancesTest, AFolderOthersCanReadIsNotUsed) {
   ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
   headless::Start(100, 100);  // look at the folder afresh
   WNDCLASS wc{};
