@@ -1,14 +1,21 @@
-// Other instances: the cross-process window list. Each process with top-level windows keeps a file
-// naming them in the user's private runtime folder and listens on a Unix socket there, so
-// that FindWindow in another process of the same user finds them and SetForegroundWindow
-// can ask for one to be raised. A registration whose process is gone is removed by
-// whoever meets it.
+// Other instances: how the top-level windows of one process are found by the other
+// processes of the same user. Each process with top-level windows keeps a file naming them
+// in the user's private runtime folder and listens on a Unix socket there, so that
+// FindWindow in another process finds them and SetForegroundWindow can ask for one to be
+// raised. A registration whose process is gone is removed by whoever meets it.
+//
+// A lookup that finds nothing holds the folder's lock until this process has registered
+// its windows: of two programs started at the same moment, the second looks only after the
+// first has registered, and finds it.
 #include <dirent.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <sys/epoll.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -29,6 +36,8 @@ constexpr const char* FILE_MAGIC = "tessel-windows 1";
 constexpr size_t MAX_FILE_BYTES = 64 * 1024;
 constexpr size_t MAX_PENDING = 16;  // connections waiting for their request line
 constexpr size_t MAX_REQUEST = 64;
+constexpr long LOCK_STEP_MS = 5;      // how often a lookup tries the lock another start holds
+constexpr long LOCK_WAIT_MS = 30000;  // how long it waits in all before it looks anyway
 
 struct Entry {
   unsigned long long id;
@@ -48,45 +57,54 @@ struct Pending {
 
 struct Instances {
   bool resolved = false;
-  std::string dir;  // empty: windows are not shared
-  pid_t owner = 0;  // the process whose files these are (a forked child does not own them)
+  std::string dir;   // empty: windows are not shared
+  int dirFd = -1;    // the folder, open: its files are named relative to it
+  pid_t owner = 0;   // the process whose files these are (a forked child does not own them)
+  pid_t locker = 0;  // the process that took the folder's lock through dirFd, 0 when none
   int listenFd = -1;
+  int readyFd = -1;      // an epoll set of the listening socket and the pending connections
+  bool watched = false;  // the host watches readyFd
   bool filed = false;
+  bool listenReported = false;
   std::vector<Pending> pending;
   std::unordered_map<HWND, Proxy> proxies;
 };
 
 Instances inst;
 
-std::string PidPath(pid_t pid, const char* suffix) {
-  return inst.dir + "/" + std::to_string(static_cast<long long>(pid)) + suffix;
+std::string Name(pid_t pid, const char* suffix) {
+  return std::to_string(static_cast<long long>(pid)) + suffix;
 }
 
-// The folder must be ours alone: a directory, not a link, owned by this user, mode 0700.
-bool Private(const std::string& dir) {
-  struct stat st;
-  return lstat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
-         (st.st_mode & 077) == 0;
-}
-
-bool Resolve() {
-  if (inst.resolved) return !inst.dir.empty();
-  inst.resolved = true;
-  std::string dir;
+// The folder chosen by the environment, empty when windows are not shared.
+std::string ChosenFolder() {
   const char* chosen = std::getenv("TESSEL_RUNTIME_DIR");
-  if (chosen != nullptr && *chosen != '\0') {
-    dir = chosen;
-  } else if (CurrentHost().sharesWindows) {
-    const char* xdg = std::getenv("XDG_RUNTIME_DIR");
-    if (xdg != nullptr && xdg[0] == '/')
-      dir = std::string(xdg) + "/tessel";
-    else
-      dir = "/tmp/tessel-" + std::to_string(static_cast<unsigned long>(getuid()));
-  } else {
+  if (chosen != nullptr && *chosen != '\0') return chosen;
+  if (!CurrentHost().sharesWindows) return "";
+  const char* xdg = std::getenv("XDG_RUNTIME_DIR");
+  if (xdg != nullptr && xdg[0] == '/') return std::string(xdg) + "/tessel";
+  return "/tmp/tessel-" + std::to_string(static_cast<unsigned long>(getuid()));
+}
+
+// Opens the folder, made when missing. It must be ours alone: a directory, not a link,
+// owned by this user, mode 0700. When it is not, standard error says why in one line.
+bool Resolve() {
+  if (inst.resolved) return inst.dirFd >= 0;
+  inst.resolved = true;
+  std::string dir = ChosenFolder();
+  if (dir.empty()) return false;
+  if (mkdir(dir.c_str(), 0700) != 0 && errno != EEXIST) {
+    std::fprintf(stderr,
+                 "tessel: cannot create the runtime folder %s: %s; other running instances "
+                 "will not be found\n",
+                 dir.c_str(), std::strerror(errno));
     return false;
   }
-  mkdir(dir.c_str(), 0700);
-  if (!Private(dir)) {
+  int fd = open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+  struct stat st;
+  if (fd < 0 || fstat(fd, &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
+      (st.st_mode & 077) != 0) {
+    if (fd >= 0) close(fd);
     std::fprintf(stderr,
                  "tessel: %s is not a private folder (a directory of yours with mode 0700); "
                  "other running instances will not be found\n",
@@ -94,7 +112,37 @@ bool Resolve() {
     return false;
   }
   inst.dir = dir;
+  inst.dirFd = fd;
   return true;
+}
+
+// Takes the folder's lock. Another start holds it only from its own lookup until its window
+// is registered; should that take unreasonably long, the lookup goes ahead without it.
+void Lock() {
+  if (inst.locker == getpid()) return;
+  for (long waited = 0;; waited += LOCK_STEP_MS) {
+    if (flock(inst.dirFd, LOCK_EX | LOCK_NB) == 0) {
+      inst.locker = getpid();
+      return;
+    }
+    if (errno != EWOULDBLOCK && errno != EINTR) return;  // a folder that cannot be locked
+    if (waited >= LOCK_WAIT_MS) {
+      std::fprintf(stderr,
+                   "tessel: another start in %s has not shown its window after %ld s; "
+                   "looking without waiting for it\n",
+                   inst.dir.c_str(), LOCK_WAIT_MS / 1000);
+      return;
+    }
+    timespec step{0, LOCK_STEP_MS * 1000000L};
+    nanosleep(&step, nullptr);
+  }
+}
+
+// A forked child shares the parent's open folder, and with it the parent's lock: only the
+// process that took it lets it go.
+void Unlock() {
+  if (inst.locker == getpid()) flock(inst.dirFd, LOCK_UN);
+  inst.locker = 0;
 }
 
 std::string Hex(const std::u16string& s) {
@@ -122,8 +170,13 @@ bool Unhex(const std::string& text, std::u16string* out) {
   return true;
 }
 
+// The address of a process's socket: its path in the folder, or, when that is too long for
+// a socket address, the same file reached through this process's descriptor of the folder.
 bool SocketAddress(pid_t pid, sockaddr_un* addr) {
-  std::string path = PidPath(pid, ".sock");
+  std::string name = Name(pid, ".sock");
+  std::string path = inst.dir + "/" + name;
+  if (path.size() >= sizeof addr->sun_path)
+    path = "/proc/self/fd/" + std::to_string(inst.dirFd) + "/" + name;
   if (path.size() >= sizeof addr->sun_path) return false;
   std::memset(addr, 0, sizeof *addr);
   addr->sun_family = AF_UNIX;
@@ -131,54 +184,93 @@ bool SocketAddress(pid_t pid, sockaddr_un* addr) {
   return true;
 }
 
+bool AddReady(int fd) {
+  epoll_event e{};
+  e.events = EPOLLIN;
+  e.data.fd = fd;
+  return epoll_ctl(inst.readyFd, EPOLL_CTL_ADD, fd, &e) == 0;
+}
+
+void CloseConnection(int fd) {
+  epoll_ctl(inst.readyFd, EPOLL_CTL_DEL, fd, nullptr);
+  close(fd);
+}
+
+// Listens on the process's socket. The host watches one descriptor that is ready whenever
+// the socket or a connection still sending its request has something to read.
 bool Listen() {
   if (inst.listenFd >= 0) return true;
   sockaddr_un addr;
-  if (!SocketAddress(getpid(), &addr)) return false;
-  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) return false;
-  unlink(addr.sun_path);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 8) != 0) {
-    close(fd);
+  int error = ENAMETOOLONG;
+  int fd = -1;
+  if (SocketAddress(getpid(), &addr)) {
+    unlinkat(inst.dirFd, Name(getpid(), ".sock").c_str(), 0);
+    fd = socket(AF_UNIX, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    inst.readyFd = epoll_create1(EPOLL_CLOEXEC);
+    error = 0;
+    if (fd < 0 || inst.readyFd < 0 ||
+        bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 8) != 0 ||
+        !AddReady(fd))
+      error = errno;
+  }
+  if (error != 0) {
+    if (fd >= 0) close(fd);
+    if (inst.readyFd >= 0) close(inst.readyFd);
+    inst.readyFd = -1;
+    if (!inst.listenReported)
+      std::fprintf(stderr,
+                   "tessel: cannot listen for other starts in %s: %s; a second start will "
+                   "not find this one\n",
+                   inst.dir.c_str(), std::strerror(error));
+    inst.listenReported = true;
     return false;
   }
   inst.listenFd = fd;
   inst.owner = getpid();
-  if (CurrentHost().watchDescriptor != nullptr) CurrentHost().watchDescriptor(fd);
+  if (CurrentHost().watchDescriptor != nullptr) {
+    CurrentHost().watchDescriptor(inst.readyFd);
+    inst.watched = true;
+  }
   return true;
 }
 
+// Stops listening. The host stops watching first: the number of a closed descriptor is
+// handed out again by the next open().
 void CloseAll() {
+  if (inst.watched) CurrentHost().watchDescriptor(-1);
+  inst.watched = false;
   for (Pending& p : inst.pending) close(p.fd);
   inst.pending.clear();
   if (inst.listenFd >= 0) close(inst.listenFd);
-  inst.listenFd = -1;
+  if (inst.readyFd >= 0) close(inst.readyFd);
+  inst.listenFd = inst.readyFd = -1;
 }
 
 void Withdraw() {
   bool mine = inst.owner == getpid();
   CloseAll();
-  if (mine && !inst.dir.empty()) {
-    unlink(PidPath(getpid(), ".reg").c_str());
-    unlink(PidPath(getpid(), ".sock").c_str());
+  if (mine && inst.dirFd >= 0) {
+    unlinkat(inst.dirFd, Name(getpid(), ".reg").c_str(), 0);
+    unlinkat(inst.dirFd, Name(getpid(), ".sock").c_str(), 0);
   }
   inst.filed = false;
 }
 
 bool WriteFile(const std::string& text) {
-  std::string path = PidPath(getpid(), ".reg");
-  std::string temp = path + ".tmp";
-  int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+  std::string name = Name(getpid(), ".reg");
+  std::string temp = name + ".tmp";
+  int fd =
+      openat(inst.dirFd, temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (fd < 0) return false;
   bool ok = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
   ok = close(fd) == 0 && ok;
-  if (ok && rename(temp.c_str(), path.c_str()) == 0) return true;
-  unlink(temp.c_str());
+  if (ok && renameat(inst.dirFd, temp.c_str(), inst.dirFd, name.c_str()) == 0) return true;
+  unlinkat(inst.dirFd, temp.c_str(), 0);
   return false;
 }
 
-bool ReadFile(const std::string& path, std::string* text) {
-  int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+bool ReadFile(const std::string& name, std::string* text) {
+  int fd = openat(inst.dirFd, name.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
   if (fd < 0) return false;
   struct stat st;
   bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == getuid() &&
@@ -218,6 +310,25 @@ std::vector<Entry> Parse(const std::string& text) {
   return entries;
 }
 
+// The processes other than this one that have registered windows.
+std::vector<pid_t> Registered() {
+  std::vector<pid_t> pids;
+  int fd = openat(inst.dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  DIR* dir = fd >= 0 ? fdopendir(fd) : nullptr;
+  if (dir == nullptr) {
+    if (fd >= 0) close(fd);
+    return pids;
+  }
+  while (dirent* d = readdir(dir)) {
+    char* stop = nullptr;
+    long long pid = std::strtoll(d->d_name, &stop, 10);
+    if (stop == d->d_name || std::strcmp(stop, ".reg") != 0 || pid <= 0) continue;
+    if (static_cast<pid_t>(pid) != getpid()) pids.push_back(static_cast<pid_t>(pid));
+  }
+  closedir(dir);
+  return pids;
+}
+
 // A connection to the process's socket, or -1 when nobody listens there.
 int Connect(pid_t pid) {
   sockaddr_un addr;
@@ -235,8 +346,8 @@ bool Gone(pid_t pid) {
 }
 
 void RemoveStale(pid_t pid) {
-  unlink(PidPath(pid, ".reg").c_str());
-  unlink(PidPath(pid, ".sock").c_str());
+  unlinkat(inst.dirFd, Name(pid, ".reg").c_str(), 0);
+  unlinkat(inst.dirFd, Name(pid, ".sock").c_str(), 0);
 }
 
 HWND ProxyFor(pid_t pid, const Entry& e) {
@@ -309,19 +420,22 @@ void InstancesPublish() {
   }
   if (!any) {
     if (inst.filed) Withdraw();
-    return;
+  } else if (Listen()) {
+    // Without a socket other processes would take the registration for a stale one.
+    inst.filed = WriteFile(text) || inst.filed;
   }
-  // Without a socket other processes would take the registration for a stale one.
-  if (!Listen()) return;
-  inst.filed = WriteFile(text) || inst.filed;
+  // Registered or not, a start waiting for this one may look now.
+  Unlock();
 }
 
 void InstancesServe() {
   if (inst.listenFd < 0) return;
+  epoll_event ready[MAX_PENDING + 1];
+  epoll_wait(inst.readyFd, ready, static_cast<int>(MAX_PENDING + 1), 0);
   for (;;) {
     int fd = accept4(inst.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) break;
-    if (!SameUser(fd) || inst.pending.size() >= MAX_PENDING) {
+    if (!SameUser(fd) || inst.pending.size() >= MAX_PENDING || !AddReady(fd)) {
       close(fd);
       continue;
     }
@@ -332,7 +446,7 @@ void InstancesServe() {
   work.swap(inst.pending);
   for (Pending& p : work) {
     if (Progress(p))
-      close(p.fd);
+      CloseConnection(p.fd);
     else
       inst.pending.push_back(std::move(p));
   }
@@ -343,32 +457,24 @@ void InstancesReset(bool remove) {
     Withdraw();
   else
     CloseAll();
-  inst.proxies.clear();
-  inst.resolved = false;
-  inst.dir.clear();
-  inst.owner = 0;
+  Unlock();
+  if (inst.dirFd >= 0) close(inst.dirFd);
+  inst = Instances{};
 }
 
 HWND InstancesFind(LPCWSTR className, LPCWSTR title) {
   if (!Resolve()) return nullptr;
-  DIR* dir = opendir(inst.dir.c_str());
-  if (dir == nullptr) return nullptr;
+  // Until this process has registered, whatever it starts after finding nothing must be
+  // found by the next lookup: hold the lock from now until then.
+  if (!inst.filed) Lock();
   HWND found = nullptr;
-  std::vector<pid_t> others;
-  while (dirent* d = readdir(dir)) {
-    char* stop = nullptr;
-    long long pid = std::strtoll(d->d_name, &stop, 10);
-    if (stop == d->d_name || std::strcmp(stop, ".reg") != 0 || pid <= 0) continue;
-    if (static_cast<pid_t>(pid) != getpid()) others.push_back(static_cast<pid_t>(pid));
-  }
-  closedir(dir);
-  for (pid_t pid : others) {
+  for (pid_t pid : Registered()) {
     if (Gone(pid)) {
       RemoveStale(pid);
       continue;
     }
     std::string text;
-    if (found != nullptr || !ReadFile(PidPath(pid, ".reg"), &text)) continue;
+    if (found != nullptr || !ReadFile(Name(pid, ".reg"), &text)) continue;
     for (const Entry& e : Parse(text)) {
       if (!Wanted(e, className, title)) continue;
       int fd = Connect(pid);
@@ -382,6 +488,7 @@ HWND InstancesFind(LPCWSTR className, LPCWSTR title) {
       break;
     }
   }
+  if (found != nullptr) Unlock();
   return found;
 }
 

@@ -180,12 +180,13 @@ bool EarliestDue(DWORD* due,
 void HandleHostEvent(const HostEvent& event);
 void ForgetInputOf(HWND hwnd);
 
-// Other instances: the top-level windows of the processes of this user (instances.cpp).
-void InstancesPublish();            // the process's top-level windows changed
-void InstancesServe();           // answers pending requests of other processes
+// Other instances: this process's top-level windows as other processes of the user find
+// them, and theirs as proxies here (platform/window/instances.cpp).
+void InstancesPublish();           // the process's top-level windows changed
+void InstancesServe();             // answers pending requests of other processes
 void InstancesReset(bool remove);  // forgets everything; remove also withdraws the files
-HWND InstancesFind(LPCWSTR className, LPCWSTR title);
-bool InstancesRaise(HWND proxy);
+HWND InstancesFind(LPCWSTR className, LPCWSTR title);  // a proxy of another process's window
+bool InstancesRaise(HWND proxy);  // asks the proxy's process to bring its window to the front
 bool InstancesIsProxy(HWND hwnd);
 int InstancesWindowText(HWND proxy, LPWSTR buffer, int size);
 
