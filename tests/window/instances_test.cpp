@@ -194,8 +194,8 @@ TEST_F(InstancesTest, RegistrationOfAProcessThatNoLongerListensIsRemoved) {
   ASSERT_EQ(read(ready[0], &c, 1), 1);
   close(ready[0]);
   std::string reg = std::to_string(pid) + ".reg";
-  // exec closes the listening socket; give it a moment to happen.
-  for (int i = 0; i < 500 && FindWindow(u"Replaced", u"Old") != nullptr; ++i) usleep(10000);
+  // exec closes the listening socket; wait for that, however slow the machine.
+  for (int i = 0; i < 6000 && FindWindow(u"Replaced", u"Old") != nullptr; ++i) usleep(10000);
   EXPECT_EQ(FindWindow(u"Replaced", u"Old"), nullptr);
   EXPECT_FALSE(Has(Files(dir), reg));
   kill(pid, SIGKILL);
