@@ -475,7 +475,9 @@ void WatchLoop(WatchList w) {
     pollfd fds[3] = {{w.stop, POLLIN, 0}, {w.signals, POLLIN, 0}, {w.fd, POLLIN, 0}};
     if (poll(fds, 3, -1) < 0) continue;
     if (fds[0].revents != 0) break;
-    if (fds[1].revents & POLLIN) {
+    if (fds[1].revents & (POLLNVAL | POLLERR | POLLHUP)) {
+      w.signals = -1;
+    } else if (fds[1].revents & POLLIN) {
       unsigned char signo;
       while (read(w.signals, &signo, 1) == 1) PushWake(w.type, signo);
     }
@@ -542,8 +544,8 @@ void ReleaseSignals() {
 [[noreturn]] void EndNow(const std::string& why, int code) {
   std::fprintf(stderr, "tessel: %s\n", why.c_str());
   sh.ended = true;
-  ReleaseSignals();
   StopWatcher();
+  ReleaseSignals();
   // The window manager starts afresh on no host: the registrations are withdrawn and the
   // windows forgotten without a message to any of them.
   InstallHost(nullptr);
@@ -578,8 +580,8 @@ void AtExit() {
       sh.watcher.detach();
     return;
   }
-  ReleaseSignals();
   StopWatcher();
+  ReleaseSignals();
   InstallHost(nullptr);
 }
 
@@ -751,8 +753,8 @@ SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
 
 void StopSdlHost() {
   InstallHost(nullptr);
+  StopWatcher();  // before the signal pipe it watches is closed
   ReleaseSignals();
-  StopWatcher();
   X11Forget();
   if (sh.audio != 0) SDL_CloseAudioDevice(sh.audio);
   if (sh.window != nullptr) SDL_DestroyWindow(sh.window);
