@@ -399,18 +399,21 @@ TEST_F(SdlHostTest, ARequestSentInPartsIsAnsweredWhenItsRestArrives) {
 struct SignalCase {
   const char* mode;  // what the probe does (see sdl_probe.cpp)
   int signo;
-  int code;          // the exit code
-  const char* said;  // in the one line on standard error; "" when nothing is said
+  const char* again;  // the probe's line after which the signal is sent again; "": once
+  int code;           // the exit code
+  const char* said;   // in the one line on standard error; "" when nothing is said
 };
 
 // An ending signal is the desktop's close request; the program ends even when it would ask a
 // question or has a message box open, and its registration goes with it.
 TEST_F(SdlHostTest, AnEndingSignalClosesTheProgramWithoutWaitingForAnAnswer) {
   const SignalCase cases[] = {
-      {"echo", SIGTERM, 0, ""},  // closes as at the window's close button
-      {"echo", SIGINT, 0, ""},
-      {"ask", SIGTERM, 128 + SIGTERM, "ended by SIGTERM"},  // its question is not waited for
-      {"box", SIGINT, 128 + SIGINT, "ended by SIGINT"},     // nor a box open before
+      {"echo", SIGTERM, "", 0, ""},  // closes as at the window's close button
+      {"echo", SIGINT, "", 0, ""},
+      {"ask", SIGTERM, "", 128 + SIGTERM, "ended by SIGTERM"},  // its question is not waited for
+      {"box", SIGINT, "", 128 + SIGINT, "ended by SIGINT"},     // nor a box open before
+      // A program that neither closes nor waits ends at the second signal.
+      {"spin", SIGTERM, "asked", 128 + SIGTERM, "ended by a second SIGTERM"},
   };
   for (const SignalCase& c : cases) {
     std::string where = std::string(c.mode) + " signal " + std::to_string(c.signo);
@@ -419,6 +422,10 @@ TEST_F(SdlHostTest, AnEndingSignalClosesTheProgramWithoutWaitingForAnAnswer) {
     ASSERT_TRUE(WaitFor(run.out, "ready")) << where;
     EXPECT_NE(Joined(FilesIn(dir)), "") << where << ": not registered";
     kill(run.pid, c.signo);
+    if (*c.again != '\0') {
+      EXPECT_TRUE(WaitFor(run.out, c.again)) << where;
+      kill(run.pid, c.signo);
+    }
     std::string err = ReadAll(run.err);
     EXPECT_EQ(Finish(run), c.code) << where << ": " << err;
     if (*c.said == '\0') {

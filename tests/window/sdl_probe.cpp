@@ -15,6 +15,8 @@
 //              message box, as the program does during a game; exit code 0 once closed
 //   "box"      show "Target" with a message box in front of it, say "ready" from within
 //              the box's loop; after the box, go on until "Target" is closed (exit code 0)
+//   "spin"     show "Target", say "ready", and take messages without ever waiting for one;
+//              a close request is answered with "asked" and otherwise ignored
 #include <unistd.h>
 
 #include <cstdint>
@@ -117,6 +119,10 @@ LRESULT ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         PostQuitMessage(quitCode);
       return 0;
     case WM_CLOSE:
+      if (mode == u"spin") {
+        Say("asked", 0, 0);
+        return 0;
+      }
       if (mode == u"ask") {
         if (MessageBox(hwnd, u"Close?", u"Target", MB_YESNO) == IDYES) DestroyWindow(hwnd);
         return 0;
@@ -192,6 +198,11 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) 
   if (command == u"ask") {
     Say("ready", 0, 0);
     return Loop();
+  }
+  if (command == u"spin") {
+    Say("ready", 0, 0);
+    for (MSG msg;;)
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
   }
   if (command == u"box") {
     SetTimer(target, 1, 50, nullptr);
