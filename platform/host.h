@@ -71,8 +71,9 @@ struct Host {
   // Called when the title of the process's first top-level window is set or changes.
   void (*setTitle)(LPCWSTR title);
   // Called when the window manager opens a descriptor whose readiness must end a wait
-  // (the listening socket of the cross-process window registry); waitEvent then returns
-  // a Wake event. Null when the host never blocks (the window manager then polls).
+  // (where requests of other instances arrive); waitEvent then returns a Wake event. Called
+  // with -1 before that descriptor is closed: from then on the host must not look at it.
+  // Null when the host never blocks (the window manager then polls).
   void (*watchDescriptor)(int fd);
   // Called by the sound service: stops the sound that plays and starts this one (null:
   // only stops). False when the host cannot play it. Null when the host has no audio.
@@ -90,7 +91,8 @@ struct Host {
 };
 
 // Installs the host and starts the window manager afresh: no windows, classes, timers or
-// queued messages; the screen takes the host's size. Null installs the built-in host of
+// queued messages (forgotten without a message to any window, their registrations for other
+// processes withdrawn); the screen takes the host's size. Null installs the built-in host of
 // nothing (a 480 × 240 screen, a clock standing at 0, no input).
 void InstallHost(const Host* host);
 // The installed host (never null).

@@ -31,7 +31,7 @@ LRESULT SetText(Wnd* w, LPCWSTR text) {
   w->title.assign(text ? text : u"", Length(text));
   if (!IsChildWindow(w)) {
     w->frameDirty = true;
-    RegistryUpdate();
+    InstancesPublish();
     UpdateHostTitle();
   } else if ((w->style & WS_CAPTION) == WS_CAPTION) {
     w->frameDirty = true;

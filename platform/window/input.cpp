@@ -194,7 +194,7 @@ void HandleHostEvent(const HostEvent& e) {
       HostScreenChanged(e.x, e.y);
       break;
     case HostEventKind::Wake:
-      RegistryService();
+      InstancesServe();
       break;
   }
   state->callDepth--;
@@ -307,7 +307,7 @@ HWND GetCapture() {
 }
 
 BOOL SetForegroundWindow(HWND hwnd) {
-  if (RegistryIsProxy(hwnd)) return RegistryRaise(hwnd) ? TRUE : FALSE;
+  if (InstancesIsProxy(hwnd)) return InstancesRaise(hwnd) ? TRUE : FALSE;
   Wnd* top = TopLevelOf(Find(hwnd));
   if (top == nullptr) return FALSE;
   BringToTop(top);

@@ -180,14 +180,15 @@ bool EarliestDue(DWORD* due,
 void HandleHostEvent(const HostEvent& event);
 void ForgetInputOf(HWND hwnd);
 
-// Cross-process window registry.
-void RegistryUpdate();            // the process's top-level windows changed
-void RegistryService();           // answers pending requests of other processes
-void RegistryReset(bool remove);  // forgets everything; remove also withdraws the files
-HWND RegistryFind(LPCWSTR className, LPCWSTR title);
-bool RegistryRaise(HWND proxy);
-bool RegistryIsProxy(HWND hwnd);
-int RegistryWindowText(HWND proxy, LPWSTR buffer, int size);
+// Other instances: this process's top-level windows as other processes of the user find
+// them, and theirs as proxies here (platform/window/instances.cpp).
+void InstancesPublish();           // the process's top-level windows changed
+void InstancesServe();             // answers pending requests of other processes
+void InstancesReset(bool remove);  // forgets everything; remove also withdraws the files
+HWND InstancesFind(LPCWSTR className, LPCWSTR title);  // a proxy of another process's window
+bool InstancesRaise(HWND proxy);  // asks the proxy's process to bring its window to the front
+bool InstancesIsProxy(HWND hwnd);
+int InstancesWindowText(HWND proxy, LPWSTR buffer, int size);
 
 // Text helpers.
 std::u16string ClassKey(LPCWSTR name);  // case-folded name or "#n" for an atom

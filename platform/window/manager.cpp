@@ -28,7 +28,7 @@ void NoTitle(LPCWSTR) {}
 
 // The host of nothing, in place until a real host is installed.
 const Host nullHost = {"none",  NoScreenSize, NoClock, NoEvent, NoWait, NoPresent,
-                       NoRaise, NoTitle,      nullptr, nullptr, false, nullptr};
+                       NoRaise, NoTitle,      nullptr, nullptr, false,  nullptr};
 
 const Host* host = &nullHost;
 std::unique_ptr<State> current = std::make_unique<State>();
@@ -38,8 +38,11 @@ std::vector<void (*)()>& ResetHooks() {
   return hooks;
 }
 
-void Fresh() {
-  RegistryReset(true);
+// Starts afresh on the next host. Registrations are withdrawn while the host that watches
+// their descriptors is still installed.
+void Fresh(const Host* next) {
+  InstancesReset(true);
+  host = next;
   ResetFrameResources();
   current = std::make_unique<State>();
   state = current.get();
@@ -62,8 +65,7 @@ State* state = current.get();
 }  // namespace wm
 
 void InstallHost(const Host* next) {
-  host = next ? next : &nullHost;
-  Fresh();
+  Fresh(next ? next : &nullHost);
 }
 
 const Host& CurrentHost() {
@@ -73,8 +75,7 @@ const Host& CurrentHost() {
 void ShutdownWindowManager() {
   std::vector<HWND> tops(state->topLevels.rbegin(), state->topLevels.rend());
   for (HWND h : tops) DestroyWindow(h);
-  host = &nullHost;
-  Fresh();
+  Fresh(&nullHost);
 }
 
 void AddPlatformResetHook(void (*hook)()) {

@@ -57,7 +57,7 @@ bool Retrieve(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remove
       return true;
     }
     unsigned long posts = state->posts;
-    RegistryService();
+    InstancesServe();
     if (TakeInput(msg, filter, filterMin, filterMax, remove)) return true;
     // Handling input may have posted something (a close request, a caption button).
     if (state->posts != posts) continue;

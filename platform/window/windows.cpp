@@ -301,7 +301,7 @@ HWND CreateWindowEx(DWORD exStyle, LPCWSTR className, LPCWSTR title, DWORD style
   } else {
     InsertTopLevel(raw);
     ResizeSurface(raw);
-    RegistryUpdate();
+    InstancesPublish();
     UpdateHostTitle();
   }
 
@@ -348,7 +348,7 @@ BOOL DestroyWindow(HWND hwnd) {
   Unlink(hwnd);
   if (topLevel) {
     MarkScreenDirty();
-    RegistryUpdate();
+    InstancesPublish();
     UpdateHostTitle();
     if (wasActive || state->active == nullptr) ActivateAnother(owner);
   }
@@ -356,7 +356,7 @@ BOOL DestroyWindow(HWND hwnd) {
 }
 
 BOOL IsWindow(HWND hwnd) {
-  return (Find(hwnd) != nullptr || RegistryIsProxy(hwnd)) ? TRUE : FALSE;
+  return (Find(hwnd) != nullptr || InstancesIsProxy(hwnd)) ? TRUE : FALSE;
 }
 
 BOOL ShowWindow(HWND hwnd, int cmd) {
@@ -562,7 +562,7 @@ BOOL SetWindowText(HWND hwnd, LPCWSTR text) {
 }
 
 int GetWindowText(HWND hwnd, LPWSTR buffer, int size) {
-  if (RegistryIsProxy(hwnd)) return RegistryWindowText(hwnd, buffer, size);
+  if (InstancesIsProxy(hwnd)) return InstancesWindowText(hwnd, buffer, size);
   if (Find(hwnd) == nullptr || buffer == nullptr || size <= 0) return 0;
   buffer[0] = 0;
   return static_cast<int>(
@@ -689,7 +689,7 @@ HWND FindWindow(LPCWSTR className, LPCWSTR title) {
     if (title != nullptr && w->title != std::u16string(title, Length(title))) continue;
     return *it;
   }
-  return RegistryFind(className, title);
+  return InstancesFind(className, title);
 }
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX*) {

@@ -4,13 +4,16 @@
 # a person starts a game through the toolbar and the new-game dialog and drags a white
 # piece from the hand onto the board, which the screen then shows standing there; a close
 # request as a window manager sends it asks first while the game runs, and Yes ends the
-# program with exit code 0.
+# program with exit code 0. Started again, SIGTERM closes it the same way (exit code 0), and
+# a window destroyed by another program ends it with one line and exit code 1; each time
+# its registration for a second start is withdrawn.
 # Usage: tessel_e2e.sh TESSEL X11-CLOSE X11-PIXEL. Exit 77 (skipped) only when Xvfb is
 # missing.
 set -uo pipefail
 tessel=$1
 closer=$2
 pixel=$3
+here=$(cd "$(dirname "$0")" && pwd)
 
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "SKIP: Xvfb is not installed (scripts/deps test installs it)"
@@ -29,7 +32,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
-  for log in first second pixel xvfb; do
+  for log in first second again pixel xvfb; do
     [ -s "$work/$log.log" ] && sed "s/^/  $log: /" "$work/$log.log"
   done
   exit 1
@@ -66,8 +69,9 @@ export SDL_AUDIODRIVER=dummy
 export TESSEL_SCREEN=480x240
 export TESSEL_SCALE=2
 scale=2
-# The system's X libraries keep a little memory to the end: no leak check here.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# The system's D-Bus library keeps a little memory to the end; only it is excused, so the
+# program's own leaks are still reported.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0:suppressions=$here/lsan.supp"
 
 windows() { xdotool search --name '^The Tessel$' 2>/dev/null; }
 one_window() { [ "$(windows | wc -l)" -eq 1 ]; }
@@ -169,4 +173,37 @@ code=$?
 first=""
 [ "$code" -eq 0 ] || fail "the program ended with exit code $code after the close request"
 echo "close request: asked, Yes, exit code 0"
+
+withdrawn() { [ -z "$(ls -A "$TESSEL_RUNTIME_DIR")" ]; }
+withdrawn || fail "the registration outlived the program: $(ls -A "$TESSEL_RUNTIME_DIR")"
+
+# Starts the program again and waits for its window.
+start_again() {
+  "$tessel" >"$work/again.log" 2>&1 &
+  first=$!
+  wait_for 60 one_window || fail "no window titled \"The Tessel\" appeared when started again"
+  window=$(windows)
+}
+
+start_again
+kill -TERM "$first"
+wait_for 60 ended || fail "the program did not end after SIGTERM"
+wait "$first"
+code=$?
+first=""
+[ "$code" -eq 0 ] || fail "SIGTERM ended the program with exit code $code"
+withdrawn || fail "the registration outlived SIGTERM: $(ls -A "$TESSEL_RUNTIME_DIR")"
+echo "SIGTERM: exit code 0, registration withdrawn"
+
+start_again
+xdotool windowclose "$window" || fail "xdotool could not destroy the window"
+wait_for 60 ended || fail "the program did not end when its window was destroyed"
+wait "$first"
+code=$?
+first=""
+[ "$code" -eq 1 ] || fail "a destroyed window ended the program with exit code $code"
+[ "$(cat "$work/again.log")" = "tessel: the window was destroyed by another program; ending" ] ||
+  fail "a destroyed window was not reported in one line"
+withdrawn || fail "the registration outlived the window: $(ls -A "$TESSEL_RUNTIME_DIR")"
+echo "window destroyed by another program: one line, exit code 1, registration withdrawn"
 echo "PASS"

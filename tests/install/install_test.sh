@@ -10,6 +10,8 @@
 #    shows the error box "Can't load library file TesselLangComp.dll") and keeps running;
 #  - the installed help viewer opens the installed help file (its window then bears the
 #    file's title, not the bare "Hilfe" of a file not found);
+#  - both close on SIGTERM with exit code 0, their leaks checked (only the system's D-Bus
+#    library is excused);
 #  - the uninstall target removes every installed file.
 # Usage: install_test.sh BUILD APP-ID LIBRARY-DIR BIN-DIR DATA-DIR "ICON-SIZES"
 # Exit 77 (skipped) only when Xvfb is missing.
@@ -20,6 +22,7 @@ libdir=$3
 bindir=$4
 datadir=$5
 read -r -a sizes <<<"${6//;/ }"  # a CMake list: sizes separated by ;
+here=$(cd "$(dirname "$0")" && pwd)
 
 if ! command -v Xvfb >/dev/null 2>&1; then
   echo "SKIP: Xvfb is not installed (scripts/deps test installs it)"
@@ -161,8 +164,8 @@ export SDL_AUDIODRIVER=dummy
 # German, the language of the component and help file beside the programs.
 unset LC_ALL LC_MESSAGES LANGUAGE TESSEL_LANG
 export LANG=de_DE.UTF-8
-# The system's X libraries keep a little memory to the end: no leak check here.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+# The system's D-Bus library keeps a little memory to the end; only it is excused.
+export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0:suppressions=$here/../e2e/lsan.supp"
 cd "$work" || fail "cannot enter $work"
 
 window_named() { xdotool search --name "$1" 2>/dev/null | grep -q .; }
@@ -182,8 +185,18 @@ while [ $((SECONDS - started)) -lt 6 ]; do sleep 0.2; done
 alive "$game" || fail "the installed program ended"
 window_named '^Error$' && fail "the installed program shows an error box"
 grep -q "Can't load" "$work/game.log" && fail "the installed program could not load something"
-kill "$game" 2>/dev/null
 echo "the installed program runs with its language component"
+
+# SIGTERM is the desktop's close request: the program ends by itself with exit code 0.
+ends_on_sigterm() {
+  kill -TERM "$1" 2>/dev/null
+  wait_for 30 eval "! alive $1" || fail "$2 did not end after SIGTERM"
+  wait "$1"
+  local code=$?
+  [ "$code" -eq 0 ] || fail "$2 ended with exit code $code after SIGTERM"
+}
+ends_on_sigterm "$game" "the installed program"
+echo "the installed program closes on SIGTERM with exit code 0"
 
 [ -f "$prefix/$libdir/Tessel Help.htc" ] || fail "no help file beside the help viewer"
 help_shown() { window_named '^The Tessel.*Hilfe$' || window_named '^Hilfe$' || ! alive "$help"; }
@@ -193,8 +206,9 @@ running_pids+=("$help")
 wait_for 25 help_shown || fail "the installed help viewer showed no window"
 alive "$help" || fail "the installed help viewer ended"
 window_named '^The Tessel.*Hilfe$' || fail "the installed help viewer did not find its help file"
-kill "$help" 2>/dev/null
 echo "the installed help viewer shows the installed help file"
+ends_on_sigterm "$help" "the installed help viewer"
+echo "the installed help viewer closes on SIGTERM with exit code 0"
 
 # --- Uninstall -------------------------------------------------------------------------------
 cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 || fail "the uninstall target failed"

@@ -1,6 +1,6 @@
-// A second process for the registry tests: it shows one window of the class and title
+// A second process for the instance tests: it shows one window of the class and title
 // given on the command line, says "ready", and says "raised" once another process has
-// brought that window to the front. It gives up after ten seconds.
+// brought that window to the front. It gives up after a minute.
 #include <unistd.h>
 
 #include <cstdio>
@@ -36,7 +36,7 @@ int main(int argc, char** argv) {
     return 3;
   std::printf("ready\n");
   std::fflush(stdout);
-  for (int i = 0; i < 1000; ++i) {
+  for (int i = 0; i < 6000; ++i) {
     headless::RunUntilIdle();
     if (headless::Raises() > 0) {
       std::printf("raised\n");

@@ -1,20 +1,30 @@
 // The SDL host as a user meets it: settings from the environment, the scale that fits the
-// display, the message without a display, the exit code carried by the quit message, and
-// a second start that raises the first. Most programs run on SDL's dummy video driver, so
-// no display is needed; the window's own behaviour is tested on a virtual X display.
+// display, the message without a display, the exit code carried by the quit message, a
+// second start that raises the first, the ending signals, and a display or window that
+// goes away. Most programs run on SDL's dummy video driver, so no display is needed; the
+// window's own behaviour is tested on a virtual X display. Children are waited for through
+// their output and their end, each bounded by a minute, never by a pause.
 #include "platform/host/sdl/sdl_host.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/sockios.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -35,9 +45,13 @@ std::string ProbePath() {
   return path.substr(0, path.rfind('/')) + "/sdl_probe";
 }
 
+// The bound on every wait for a child: far beyond what it needs on a loaded machine.
+constexpr int BOUND_MS = 60000;
+
 struct Child {
   pid_t pid = -1;
-  int out = -1;  // the program's standard output
+  int in = -1;   // the program's standard input
+  int out = -1;  // its standard output
   int err = -1;  // and its standard error
 };
 
@@ -62,36 +76,43 @@ Child SpawnProgram(std::string path, const std::vector<std::string>& args,
   std::vector<std::string> copies = args;
   for (std::string& a : copies) argv.push_back(a.data());
   argv.push_back(nullptr);
-  int out[2], err[2];
-  if (pipe(out) != 0 || pipe(err) != 0) return {};
+  int in[2], out[2], err[2];
+  if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0 || pipe2(err, O_CLOEXEC) != 0)
+    return {};
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, in[0], 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
-  posix_spawn_file_actions_addclose(&actions, out[0]);
-  posix_spawn_file_actions_addclose(&actions, err[0]);
   Child run;
   if (posix_spawn(&run.pid, path.c_str(), &actions, nullptr, argv.data(), envp.data()) != 0)
     run.pid = -1;
   posix_spawn_file_actions_destroy(&actions);
+  close(in[0]);
   close(out[1]);
   close(err[1]);
+  run.in = in[1];
   run.out = out[0];
   run.err = err[0];
   return run;
 }
 
+// The probe, its leaks checked except those of the system's D-Bus library, which SDL loads
+// on a display.
 Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>& set) {
-  return SpawnProgram(ProbePath(), args, set);
+  std::vector<std::string> env = {
+      "LSAN_OPTIONS=print_suppressions=0:suppressions=" TESSEL_LSAN_SUPPRESSIONS};
+  env.insert(env.end(), set.begin(), set.end());
+  return SpawnProgram(ProbePath(), args, env);
 }
 
-// Reads until a newline or the end, waiting at most ten seconds in all.
+// Reads until a newline or the end, waiting at most the bound for each character.
 std::string ReadLine(int fd) {
   std::string line;
   char c;
   while (true) {
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 10000) <= 0 || read(fd, &c, 1) != 1 || c == '\n') return line;
+    if (poll(&p, 1, BOUND_MS) <= 0 || read(fd, &c, 1) != 1 || c == '\n') return line;
     line += c;
   }
 }
@@ -105,22 +126,53 @@ std::string ReadAll(int fd) {
   }
 }
 
-// The exit code, or -1 when the program did not end by itself within ten seconds.
+// Reads lines until one equals `want`; false when the output ends or stalls first.
+bool WaitFor(int fd, const std::string& want) {
+  for (int i = 0; i < 100; ++i) {
+    std::string line = ReadLine(fd);
+    if (line == want) return true;
+    if (line.empty()) return false;
+  }
+  return false;
+}
+
+// Waits for the child to end, at most the bound: true when it has.
+bool Ended(pid_t pid) {
+  int fd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  if (fd < 0) return false;
+  pollfd p{fd, POLLIN, 0};
+  bool ended = poll(&p, 1, BOUND_MS) == 1;
+  close(fd);
+  return ended;
+}
+
+// The exit code; -(100 + n) when signal n ended the program (an abort is -106), -1 when it
+// did not end by itself within the bound.
 int Finish(Child& run) {
   int status = 0;
-  for (int i = 0; i < 1000; ++i) {
-    if (waitpid(run.pid, &status, WNOHANG) == run.pid) {
-      close(run.out);
-      close(run.err);
-      return WIFEXITED(status) ? WEXITSTATUS(status) : -2;
-    }
-    usleep(10000);
-  }
-  kill(run.pid, SIGKILL);
+  bool ended = Ended(run.pid);
+  if (!ended) kill(run.pid, SIGKILL);
   waitpid(run.pid, &status, 0);
+  close(run.in);
   close(run.out);
   close(run.err);
-  return -1;
+  if (!ended) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -(100 + WTERMSIG(status));
+}
+
+// The files left in the folder.
+std::vector<std::string> FilesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+    names.push_back(entry.path().filename().string());
+  return names;
+}
+
+std::string Joined(const std::vector<std::string>& names) {
+  std::string text;
+  for (const std::string& name : names) text += name + " ";
+  return text;
 }
 
 class SdlHostTest : public ::testing::Test {
@@ -176,6 +228,35 @@ TEST(ChooseScaleTest, TheLargestWholeFactorThatFitsUnlessOneIsAskedFor) {
   }
 }
 
+struct DisplayCase {
+  const char* display;  // DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER; null when not set
+  const char* wayland;
+  const char* driver;
+  const char* says;  // what the line says
+  bool advice;       // whether it says how to get a display
+};
+
+TEST(NoDisplayMessageTest, ANamedDisplayIsNamedAndOnlyAMissingOneGetsAdvice) {
+  const DisplayCase cases[] = {
+      {nullptr, nullptr, nullptr, "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)", true},
+      {"", "", "x11", "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)", true},
+      {":99", nullptr, nullptr, "cannot open the display \":99\" named in DISPLAY", false},
+      {":99", "", "x11", "cannot open the display \":99\" named in DISPLAY", false},
+      {nullptr, "wayland-9", nullptr, "cannot open the display \"wayland-9\" named in WAYLAND",
+       false},
+      {":99", "wayland-9", nullptr, "\":99\" named in DISPLAY nor \"wayland-9\" named in", false},
+      {nullptr, nullptr, "kmsdrm",
+       "cannot start the video driver \"kmsdrm\" named in SDL_VIDEODRIVER (SDL's reason)", false},
+      {":9\n9", nullptr, nullptr, "cannot open the display \":9?9\"", false},
+  };
+  for (const DisplayCase& c : cases) {
+    std::string line = NoDisplayMessage(c.display, c.wayland, c.driver, "SDL's reason");
+    EXPECT_NE(line.find(c.says), std::string::npos) << line;
+    EXPECT_EQ(line.find("xvfb-run") != std::string::npos, c.advice) << line;
+    EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+  }
+}
+
 TEST(ChooseScaleTest, TheNoteNamesTheScaleAndTheDisplay) {
   ScaleChoice got = ChooseScale(1024, 768, 480, 240, 8);
   EXPECT_EQ(got.scale, 2);
@@ -214,31 +295,171 @@ TEST_F(SdlHostTest, MalformedSettingsAreRefusedWithAReason) {
   }
 }
 
-TEST_F(SdlHostTest, ASecondStartRaisesTheFirstWindow) {
-  Child first = Spawn({"serve"}, dummy);
+// A first program serves; a second finds its window, raises it and ends.
+void SecondStartRaisesTheFirst(const std::vector<std::string>& env) {
+  Child first = Spawn({"serve"}, env);
   ASSERT_GT(first.pid, 0);
   ASSERT_EQ(ReadLine(first.out), "ready");
-  Child second = Spawn({"raise"}, dummy);
+  Child second = Spawn({"raise"}, env);
   ASSERT_GT(second.pid, 0);
   EXPECT_EQ(Finish(second), 0);
   EXPECT_EQ(ReadLine(first.out), "raised");
+  std::string err = ReadAll(first.err);
   EXPECT_EQ(Finish(first), 0);
+  EXPECT_EQ(err, "");
+}
+
+TEST_F(SdlHostTest, ASecondStartRaisesTheFirstWindow) {
+  SecondStartRaisesTheFirst(dummy);
+}
+
+// The default folder under a runtime folder whose path is too long for a socket address:
+// the socket is reached through the folder's descriptor.
+TEST_F(SdlHostTest, ASecondStartRaisesTheFirstWindowWhateverTheFolderLength) {
+  std::string runtime = dir + "/" + std::string(120, 'r');
+  ASSERT_EQ(mkdir(runtime.c_str(), 0700), 0);
+  SecondStartRaisesTheFirst({"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy",
+                             "TESSEL_RUNTIME_DIR=", "XDG_RUNTIME_DIR=" + runtime});
+  EXPECT_EQ(Joined(FilesIn(runtime + "/tessel")), "");
+}
+
+// Two programs started at the same moment, released together: exactly one shows its window
+// and the other raises it, round after round.
+TEST_F(SdlHostTest, OfTwoStartsAtTheSameMomentOneRunsAndTheOtherRaisesIt) {
+  for (int round = 0; round < 5; ++round) {
+    Child starts[2] = {Spawn({"single"}, dummy), Spawn({"single"}, dummy)};
+    ASSERT_GT(starts[0].pid, 0);
+    ASSERT_GT(starts[1].pid, 0);
+    for (Child& start : starts) ASSERT_EQ(write(start.in, "g", 1), 1);
+    // The one that raises says nothing and ends.
+    std::string said[2] = {ReadLine(starts[0].out), ReadLine(starts[1].out)};
+    if (said[0] == said[1]) {
+      ADD_FAILURE() << "round " << round << ": both said \"" << said[0] << "\"";
+      for (Child& start : starts) kill(start.pid, SIGTERM);
+      for (Child& start : starts) Finish(start);
+      return;
+    }
+    Child& first = said[0] == "ready" ? starts[0] : starts[1];
+    Child& second = said[0] == "ready" ? starts[1] : starts[0];
+    EXPECT_EQ(said[0] + said[1], "ready") << round;
+    EXPECT_EQ(Finish(second), 10) << round;
+    EXPECT_EQ(ReadLine(first.out), "raised") << round;
+    EXPECT_EQ(Finish(first), 0) << round;
+    EXPECT_EQ(Joined(FilesIn(dir)), "") << round;
+  }
+}
+
+// The number of the window titled "Target" in the program's registration.
+std::string TargetId(const std::string& registration) {
+  std::ifstream file(registration);
+  std::string line, target = " 005400610072006700650074";  // "Target" in hex UTF-16
+  while (std::getline(file, line))
+    if (line.size() > target.size() &&
+        line.compare(line.size() - target.size(), target.size(), target) == 0)
+      return line.substr(0, line.find(' '));
+  return "";
+}
+
+// Waits until the peer has read everything sent on the connection.
+bool Consumed(int fd) {
+  for (int waited = 0; waited < BOUND_MS; ++waited) {
+    int unread = -1;
+    if (ioctl(fd, SIOCOUTQ, &unread) != 0) return false;
+    if (unread == 0) return true;
+    poll(nullptr, 0, 1);
+  }
+  return false;
+}
+
+// A request whose first part the program has already read is answered when the rest comes:
+// the connection is watched as well as the socket, whatever the moment the rest arrives.
+TEST_F(SdlHostTest, ARequestSentInPartsIsAnsweredWhenItsRestArrives) {
+  Child first = Spawn({"serve"}, dummy);
+  ASSERT_GT(first.pid, 0);
+  ASSERT_EQ(ReadLine(first.out), "ready");
+  std::string id = TargetId(dir + "/" + std::to_string(first.pid) + ".reg");
+  ASSERT_FALSE(id.empty());
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::string path = dir + "/" + std::to_string(first.pid) + ".sock";
+  ASSERT_LT(path.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+  int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  ASSERT_EQ(connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  std::string request = "raise " + id + "\n";
+  ASSERT_EQ(send(fd, request.data(), 3, MSG_NOSIGNAL), 3);
+  ASSERT_TRUE(Consumed(fd));
+  ssize_t rest = static_cast<ssize_t>(request.size()) - 3;
+  ASSERT_EQ(send(fd, request.data() + 3, static_cast<size_t>(rest), MSG_NOSIGNAL), rest);
+  EXPECT_EQ(ReadLine(first.out), "raised");
+  close(fd);
+  EXPECT_EQ(Finish(first), 0);
+}
+
+struct SignalCase {
+  const char* mode;  // what the probe does (see sdl_probe.cpp)
+  int signo;
+  const char* again;  // the probe's line after which the signal is sent again; "": once
+  int code;           // the exit code
+  const char* said;   // in the one line on standard error; "" when nothing is said
+};
+
+// An ending signal is the desktop's close request; the program ends even when it would ask a
+// question or has a message box open, and its registration goes with it.
+TEST_F(SdlHostTest, AnEndingSignalClosesTheProgramWithoutWaitingForAnAnswer) {
+  const SignalCase cases[] = {
+      {"echo", SIGTERM, "", 0, ""},  // closes as at the window's close button
+      {"echo", SIGINT, "", 0, ""},
+      {"ask", SIGTERM, "", 128 + SIGTERM, "ended by SIGTERM"},  // its question is not waited for
+      {"box", SIGINT, "", 128 + SIGINT, "ended by SIGINT"},     // nor a box open before
+      // A program that neither closes nor waits ends at the second signal.
+      {"spin", SIGTERM, "asked", 128 + SIGTERM, "ended by a second SIGTERM"},
+  };
+  for (const SignalCase& c : cases) {
+    std::string where = std::string(c.mode) + " signal " + std::to_string(c.signo);
+    Child run = Spawn({c.mode}, dummy);
+    ASSERT_GT(run.pid, 0);
+    ASSERT_TRUE(WaitFor(run.out, "ready")) << where;
+    EXPECT_NE(Joined(FilesIn(dir)), "") << where << ": not registered";
+    kill(run.pid, c.signo);
+    if (*c.again != '\0') {
+      EXPECT_TRUE(WaitFor(run.out, c.again)) << where;
+      kill(run.pid, c.signo);
+    }
+    std::string err = ReadAll(run.err);
+    EXPECT_EQ(Finish(run), c.code) << where << ": " << err;
+    if (*c.said == '\0') {
+      EXPECT_EQ(err, "") << where;
+    } else {
+      EXPECT_NE(err.find(c.said), std::string::npos) << where << ": " << err;
+      EXPECT_EQ(err.find('\n'), err.size() - 1) << where << ": one line: " << err;
+    }
+    EXPECT_EQ(Joined(FilesIn(dir)), "") << where;
+  }
+}
+
+// A display that DISPLAY names but nobody serves is named, with no advice to set DISPLAY.
+TEST_F(SdlHostTest, ADisplayWithoutAServerIsNamed) {
+  int number = 4000;
+  while (access(("/tmp/.X11-unix/X" + std::to_string(number)).c_str(), F_OK) == 0) ++number;
+  std::string display = ":" + std::to_string(number);
+  // A runtime folder as a desktop session has one: without it the Wayland library complains.
+  Child run = Spawn({"quit", "0"}, {"SDL_VIDEODRIVER=", "DISPLAY=" + display, "WAYLAND_DISPLAY=",
+                                    "XDG_RUNTIME_DIR=" + dir, "TESSEL_RUNTIME_DIR=" + dir});
+  ASSERT_GT(run.pid, 0);
+  std::string err = ReadAll(run.err);
+  EXPECT_EQ(Finish(run), 1);
+  EXPECT_NE(err.find("cannot open the display \"" + display + "\" named in DISPLAY"),
+            std::string::npos)
+      << err;
+  EXPECT_EQ(err.find("set DISPLAY"), std::string::npos) << err;
+  EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
 }
 
 TEST_F(SdlHostTest, ASecondStartFindsNothingWhenNoneRuns) {
   Child run = Spawn({"raise"}, dummy);
   ASSERT_GT(run.pid, 0);
   EXPECT_EQ(Finish(run), 4);
-}
-
-// Reads lines until one equals `want`; false when the output ends or stalls first.
-bool WaitFor(int fd, const std::string& want) {
-  for (int i = 0; i < 100; ++i) {
-    std::string line = ReadLine(fd);
-    if (line == want) return true;
-    if (line.empty()) return false;
-  }
-  return false;
 }
 
 bool Installed(const char* program) {
@@ -289,16 +510,24 @@ class XDisplayTest : public SdlHostTest {
     return out;
   }
 
+  // Starts the probe on the display and waits for its window; the window's number, or ""
+  // when it does not come up.
+  std::string ShowProbe(Child* probe) {
+    *probe = Spawn({"echo"}, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                              "TESSEL_RUNTIME_DIR=" + dir});
+    if (probe->pid <= 0 || !WaitFor(probe->out, "ready")) return "";
+    return Xdotool("search --sync --onlyvisible --name Target");
+  }
+
   std::string displaySize;
   Child xvfb;
   std::string display;
 };
 
 TEST_F(XDisplayTest, MouseKeysAndResizeReachTheProgramThroughTheScale) {
-  // The system's X and D-Bus libraries keep a little memory to the end: no leak check.
-  Child probe = Spawn({"echo"}, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + display,
-                                 "SDL_AUDIODRIVER=dummy", "TESSEL_SCREEN=240x320", "TESSEL_SCALE=2",
-                                 "TESSEL_RUNTIME_DIR=" + dir, "ASAN_OPTIONS=detect_leaks=0"});
+  Child probe =
+      Spawn({"echo"}, {"SDL_VIDEODRIVER=x11", "DISPLAY=" + display, "SDL_AUDIODRIVER=dummy",
+                       "TESSEL_SCREEN=240x320", "TESSEL_SCALE=2", "TESSEL_RUNTIME_DIR=" + dir});
   ASSERT_GT(probe.pid, 0);
   ASSERT_TRUE(WaitFor(probe.out, "ready"));
   std::string id = Xdotool("search --sync --onlyvisible --name Target");
@@ -321,6 +550,32 @@ TEST_F(XDisplayTest, MouseKeysAndResizeReachTheProgramThroughTheScale) {
   EXPECT_EQ(Finish(probe), 0);
 }
 
+// The display or the window goes away under the program: it ends with one line and exit
+// code 1, its threads ended and its registration withdrawn, never with an abort.
+TEST_F(XDisplayTest, AProgramWhoseDisplayEndsEndsCleanly) {
+  Child probe;
+  ASSERT_NE(ShowProbe(&probe), "");
+  EXPECT_NE(Joined(FilesIn(dir)), "");
+  kill(xvfb.pid, SIGTERM);
+  Finish(xvfb);
+  xvfb.pid = -1;
+  std::string err = ReadAll(probe.err);
+  EXPECT_EQ(Finish(probe), 1) << err;
+  EXPECT_EQ(err, "tessel: lost the connection to the display \"" + display + "\"; ending\n");
+  EXPECT_EQ(Joined(FilesIn(dir)), "");
+}
+
+TEST_F(XDisplayTest, AWindowDestroyedByAnotherProgramEndsItCleanly) {
+  Child probe;
+  std::string id = ShowProbe(&probe);
+  ASSERT_NE(id, "");
+  Xdotool("windowclose " + id);
+  std::string err = ReadAll(probe.err);
+  EXPECT_EQ(Finish(probe), 1) << err;
+  EXPECT_EQ(err, "tessel: the window was destroyed by another program; ending\n");
+  EXPECT_EQ(Joined(FilesIn(dir)), "");
+}
+
 // Libraries that mean a GL stack was loaded.
 std::string GlLibrariesMapped(pid_t pid) {
   std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
@@ -341,9 +596,9 @@ class SmallDisplayTest : public XDisplayTest {
   SmallDisplayTest() : XDisplayTest("800x600x24") {}
 
   std::vector<std::string> Environment(const std::vector<std::string>& more) {
-    std::vector<std::string> env = {"SDL_VIDEODRIVER=x11",         "DISPLAY=" + display,
-                                    "SDL_AUDIODRIVER=dummy",       "TESSEL_RUNTIME_DIR=" + dir,
-                                    "ASAN_OPTIONS=detect_leaks=0", "TESSEL_SCALE="};
+    std::vector<std::string> env = {"SDL_VIDEODRIVER=x11", "DISPLAY=" + display,
+                                    "SDL_AUDIODRIVER=dummy", "TESSEL_RUNTIME_DIR=" + dir,
+                                    "TESSEL_SCALE="};
     env.insert(env.end(), more.begin(), more.end());
     return env;
   }

@@ -8,6 +8,17 @@
 //              is closed
 //   "splash"   show "Target" disabled beneath a caption-less dialog, as the program's splash
 //              does, say "ready"; exit code 5 once "Target" is closed
+//   "single"   start as the program does: wait for a byte on standard input, then look for
+//              "Target"; when found, bring it to the front and end with exit code 10, else
+//              go on as "serve"
+//   "ask"      show "Target", say "ready"; a close request asks whether to close in a
+//              message box, as the program does during a game; exit code 0 once closed
+//   "box"      show "Target" with a message box in front of it, say "ready" from within
+//              the box's loop; after the box, go on until "Target" is closed (exit code 0)
+//   "spin"     show "Target", say "ready", and take messages without ever waiting for one;
+//              a close request is answered with "asked" and otherwise ignored
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdio>
 #include <string>
@@ -21,9 +32,11 @@ namespace {
 
 constexpr const char16_t* PROBE_CLASS = u"TesselSdlProbe";
 int quitCode = 0;
+std::u16string mode;  // the command line
 bool serving = false;
 bool echoing = false;
 bool splashing = false;
+HICON probeIcon = nullptr;
 
 void Say(const char* format, long a, long b) {
   std::printf(format, a, b);
@@ -56,6 +69,8 @@ LRESULT Echo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       Say("size %ld %ld", x, y);
       return 0;
     case WM_DESTROY:
+      DestroyIcon(probeIcon);
+      probeIcon = nullptr;
       PostQuitMessage(0);
       return 0;
     default:
@@ -84,8 +99,8 @@ void SetProbeIcon(HWND hwnd) {
   std::vector<uint32_t> pixels(16 * 16, 0x3060C0);
   std::vector<uint8_t> mask(16 * 16, 0);
   mask[0] = 1;
-  HICON icon = CreateIconFromPixels(16, 16, pixels.data(), mask.data());
-  SendMessage(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(icon));
+  probeIcon = CreateIconFromPixels(16, 16, pixels.data(), mask.data());
+  SendMessage(hwnd, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(probeIcon));
 }
 
 LRESULT ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -94,10 +109,27 @@ LRESULT ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     PostQuitMessage(5);
     return 0;
   }
+  bool asking = mode == u"ask" || mode == u"box";
   switch (msg) {
     case WM_TIMER:
       KillTimer(hwnd, wParam);
-      PostQuitMessage(quitCode);
+      if (mode == u"box")
+        Say("ready", 0, 0);
+      else
+        PostQuitMessage(quitCode);
+      return 0;
+    case WM_CLOSE:
+      if (mode == u"spin") {
+        Say("asked", 0, 0);
+        return 0;
+      }
+      if (mode == u"ask") {
+        if (MessageBox(hwnd, u"Close?", u"Target", MB_YESNO) == IDYES) DestroyWindow(hwnd);
+        return 0;
+      }
+      return DefWindowProc(hwnd, msg, wParam, lParam);
+    case WM_DESTROY:
+      if (asking) PostQuitMessage(0);
       return 0;
     case WM_ACTIVATE:
       if (serving && LOWORD(wParam) != WA_INACTIVE) {
@@ -124,9 +156,17 @@ int Loop() {
 
 int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) {
   std::u16string command = commandLine ? commandLine : u"";
+  mode = command;
   if (command == u"raise") {
     HWND target = FindWindow(PROBE_CLASS, u"Target");
     return (target != nullptr && SetForegroundWindow(target)) ? 0 : 4;
+  }
+  if (command == u"single") {
+    char go;
+    if (read(0, &go, 1) != 1) return 2;
+    if (HWND first = FindWindow(PROBE_CLASS, u"Target"))
+      return SetForegroundWindow(first) ? 10 : 11;
+    command = u"serve";
   }
   echoing = command == u"echo";
   WNDCLASS wc{};
@@ -153,6 +193,20 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) 
     if (ShowSplash(target) == nullptr) return 6;
     std::printf("ready\n");
     std::fflush(stdout);
+    return Loop();
+  }
+  if (command == u"ask") {
+    Say("ready", 0, 0);
+    return Loop();
+  }
+  if (command == u"spin") {
+    Say("ready", 0, 0);
+    for (MSG msg;;)
+      while (PeekMessage(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessage(&msg);
+  }
+  if (command == u"box") {
+    SetTimer(target, 1, 50, nullptr);
+    MessageBox(target, u"Waiting", u"Target", MB_OK);
     return Loop();
   }
   if (command == u"serve") {

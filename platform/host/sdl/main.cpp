@@ -20,10 +20,7 @@ int main(int argc, char** argv) {
     case SdlStart::Started:
       break;
     case SdlStart::NoDisplay:
-      std::fprintf(stderr,
-                   "tessel: no display (%s); run it in a desktop session, set DISPLAY or "
-                   "WAYLAND_DISPLAY, or start it under xvfb-run\n",
-                   error.c_str());
+      std::fprintf(stderr, "tessel: %s\n", error.c_str());
       return 1;
     case SdlStart::NoWindow:
       std::fprintf(stderr, "tessel: %s; try a smaller TESSEL_SCREEN or TESSEL_SCALE\n",

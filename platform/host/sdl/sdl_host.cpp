@@ -1,11 +1,15 @@
 // The SDL2 host: the window showing the screen, its events turned into host events, the
 // wait that sleeps until the next timer, the raise of the window, its icon, and audio.
 // Frames go through SDL's window surface, scaled here by a whole factor: no GL library is
-// loaded, which keeps the start quick and the memory small.
+// loaded, which keeps the start quick and the memory small. The program ends cleanly when
+// it is asked to by a signal and when its display or window goes away.
 #include "platform/host/sdl/sdl_host.h"
 
 #include <SDL.h>
+#include <fcntl.h>
 #include <poll.h>
+#include <pthread.h>
+#include <signal.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -16,12 +20,14 @@
 #include <cstdio>
 #include <cstring>
 #include <deque>
+#include <iterator>
 #include <thread>
 #include <vector>
 
 #include "platform/core/convert.h"
 #include "platform/gdi/internal.h"
 #include "platform/host.h"
+#include "platform/host/sdl/x11.h"
 #include "platform/window.h"
 
 namespace {
@@ -37,19 +43,41 @@ struct SdlHost {
   bool buttonDown = false;
   std::deque<HostEvent> pending;
   std::chrono::steady_clock::time_point start;
-  // The watcher of a descriptor: it wakes the wait with an event of type wakeEvent and
-  // then waits for the acknowledgement until the window manager has looked.
+  // The watcher: a thread that wakes the wait with an event of type wakeEvent when the
+  // watched descriptor is readable (code 0), then waits for the acknowledgement until the
+  // window manager has looked; and when an ending signal came (code: its number).
   Uint32 wakeEvent = 0;
   std::thread watcher;
   int stopPipe[2] = {-1, -1};
   SDL_sem* ack = nullptr;
+  SDL_sem* watcherEnded = nullptr;  // posted once the watcher has left its loop for good
   bool wakeOutstanding = false;
+  std::thread::id mainThread;
+  // An ending signal is the desktop's close request. Once that request has been taken, the
+  // program must end before it waits for input again; a second signal ends it at once.
+  int signalNumber = 0;
+  bool closeForSignalQueued = false;
+  bool closeForSignalTaken = false;
+  bool ended = false;  // the host has ended the process itself: nothing is left to do at exit
   SDL_AudioDeviceID audio = 0;
   SDL_AudioSpec audioSpec{};
   bool audioFailed = false;
 };
 
 SdlHost sh;
+
+// The ending signals, caught as a byte with the signal's number written to signalPipe.
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM};
+int signalPipe[2] = {-1, -1};
+struct sigaction previousActions[std::size(ENDING_SIGNALS)];
+// Set by a watcher that met the lost display: it stays where it is and cannot be joined.
+std::atomic<bool> watcherParked{false};
+
+const char* SignalName(int signo) {
+  return signo == SIGINT ? "SIGINT" : signo == SIGTERM ? "SIGTERM" : "a signal";
+}
+
+[[noreturn]] void EndNow(const std::string& why, int code);
 
 DWORD Now() {
   auto elapsed = std::chrono::steady_clock::now() - sh.start;
@@ -180,8 +208,25 @@ void WindowEvent(const SDL_WindowEvent& w) {
   }
 }
 
+// An ending signal is the desktop's close request. Should the program not end by itself,
+// having asked a question nobody will answer, the next wait for input ends it; so does a
+// second signal.
+void Signalled(int signo) {
+  if (sh.signalNumber != 0)
+    EndNow(std::string("ended by a second ") + SignalName(signo), 128 + signo);
+  sh.signalNumber = signo;
+  sh.closeForSignalQueued = true;
+  sh.pending.push_back(Event(HostEventKind::Close));
+}
+
+// Ends the program when another program has destroyed its window.
+void CheckWindow(const SDL_Event* e = nullptr) {
+  if (X11WindowGone(e)) EndNow("the window was destroyed by another program; ending", 1);
+}
+
 // Turns one SDL event into host events on the pending list (often none).
 void Translate(const SDL_Event& e) {
+  CheckWindow(&e);
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:
@@ -213,8 +258,12 @@ void Translate(const SDL_Event& e) {
       break;
     default:
       if (e.type == sh.wakeEvent && sh.wakeEvent != 0) {
-        sh.wakeOutstanding = true;
-        sh.pending.push_back(Event(HostEventKind::Wake));
+        if (e.user.code == 0) {
+          sh.wakeOutstanding = true;
+          sh.pending.push_back(Event(HostEventKind::Wake));
+        } else {
+          Signalled(e.user.code);
+        }
       }
       break;
   }
@@ -230,19 +279,30 @@ bool TakePending(HostEvent* event) {
   if (sh.pending.empty()) return false;
   *event = sh.pending.front();
   sh.pending.pop_front();
+  if (event->kind == HostEventKind::Close && sh.closeForSignalQueued) {
+    sh.closeForSignalQueued = false;
+    sh.closeForSignalTaken = true;
+  }
   return true;
 }
 
 bool Poll(HostEvent* event) {
+  CheckWindow();
   Acknowledge();
   SDL_Event e;
   while (sh.pending.empty() && SDL_PollEvent(&e)) Translate(e);
+  CheckWindow();
   return TakePending(event);
 }
 
 HostWait Wait(HostEvent* event, DWORD timeoutMs) {
+  CheckWindow();
   Acknowledge();
   if (TakePending(event)) return HostWait::Event;
+  if (sh.closeForSignalTaken)
+    EndNow(std::string("ended by ") + SignalName(sh.signalNumber) +
+               ": the program still waited for input after the close request",
+           128 + sh.signalNumber);
   DWORD begin = Now();
   for (;;) {
     SDL_Event e;
@@ -255,6 +315,7 @@ HostWait Wait(HostEvent* event, DWORD timeoutMs) {
       got = SDL_WaitEventTimeout(&e, static_cast<int>(timeoutMs - spent));
     }
     if (got) Translate(e);
+    CheckWindow();
     if (TakePending(event)) return HostWait::Event;
     if (!got && timeoutMs != HOST_WAIT_FOREVER) return HostWait::Timeout;
   }
@@ -371,37 +432,157 @@ void SetTitle(LPCWSTR title) {
                      Utf16ToUtf8(title != nullptr ? title : std::u16string_view()).c_str());
 }
 
+// Stops the watcher. One that met the lost display stays where it is: it is let go.
 void StopWatcher() {
   if (!sh.watcher.joinable()) return;
   close(sh.stopPipe[1]);  // the watcher sees the pipe hang up
   SDL_SemPost(sh.ack);    // and no longer waits for an acknowledgement
-  sh.watcher.join();
+  SDL_SemWait(sh.watcherEnded);
+  bool parked = watcherParked;
+  if (parked)
+    sh.watcher.detach();
+  else
+    sh.watcher.join();
   close(sh.stopPipe[0]);
   sh.stopPipe[0] = sh.stopPipe[1] = -1;
-  SDL_DestroySemaphore(sh.ack);
-  sh.ack = nullptr;
+  if (!parked) {
+    SDL_DestroySemaphore(sh.ack);
+    SDL_DestroySemaphore(sh.watcherEnded);
+  }
+  sh.ack = sh.watcherEnded = nullptr;
   sh.wakeOutstanding = false;
 }
 
+void PushWake(Uint32 type, int code) {
+  SDL_Event e{};
+  e.type = type;
+  e.user.code = code;
+  SDL_PushEvent(&e);
+}
+
+struct WatchList {
+  int fd;       // the window manager's descriptor, -1 for none
+  int stop;     // hangs up when the watcher must end
+  int signals;  // the ending signals' bytes
+  Uint32 type;
+  SDL_sem* ack;
+  SDL_sem* ended;
+};
+
+void WatchLoop(WatchList w) {
+  pthread_setname_np(pthread_self(), "tessel-watcher");
+  for (;;) {
+    pollfd fds[3] = {{w.stop, POLLIN, 0}, {w.signals, POLLIN, 0}, {w.fd, POLLIN, 0}};
+    if (poll(fds, 3, -1) < 0) continue;
+    if (fds[0].revents != 0) break;
+    if (fds[1].revents & (POLLNVAL | POLLERR | POLLHUP)) {
+      w.signals = -1;
+    } else if (fds[1].revents & POLLIN) {
+      unsigned char signo;
+      while (read(w.signals, &signo, 1) == 1) PushWake(w.type, signo);
+    }
+    if (fds[2].revents & (POLLNVAL | POLLERR | POLLHUP)) {
+      w.fd = -1;  // never spin on a broken descriptor
+    } else if (fds[2].revents & POLLIN) {
+      PushWake(w.type, 0);
+      SDL_SemWait(w.ack);
+    }
+  }
+  SDL_SemPost(w.ended);
+}
+
+// Watches the descriptor (-1: none) and the ending signals. The previous watcher has ended
+// when this returns, so the descriptor it watched may be closed.
 void Watch(int fd) {
   StopWatcher();
-  if (sh.wakeEvent == 0 || pipe(sh.stopPipe) != 0) return;
+  if (sh.ended || sh.wakeEvent == 0 || pipe2(sh.stopPipe, O_CLOEXEC) != 0) return;
   sh.ack = SDL_CreateSemaphore(0);
-  int stop = sh.stopPipe[0];
-  Uint32 type = sh.wakeEvent;
-  SDL_sem* ack = sh.ack;
-  sh.watcher = std::thread([fd, stop, type, ack] {
-    for (;;) {
-      pollfd fds[2] = {{fd, POLLIN, 0}, {stop, POLLIN, 0}};
-      if (poll(fds, 2, -1) < 0) continue;
-      if (fds[1].revents != 0 || (fds[0].revents & (POLLNVAL | POLLERR | POLLHUP))) return;
-      if (!(fds[0].revents & POLLIN)) continue;
-      SDL_Event e{};
-      e.type = type;
-      SDL_PushEvent(&e);
-      SDL_SemWait(ack);
-    }
-  });
+  sh.watcherEnded = SDL_CreateSemaphore(0);
+  watcherParked = false;
+  sh.watcher = std::thread(WatchLoop, WatchList{fd, sh.stopPipe[0], signalPipe[0], sh.wakeEvent,
+                                                sh.ack, sh.watcherEnded});
+}
+
+void OnSignal(int signo) {
+  int saved = errno;
+  unsigned char number = static_cast<unsigned char>(signo);
+  if (write(signalPipe[1], &number, 1) < 0) {
+    // A full pipe already holds an ending signal.
+  }
+  errno = saved;
+}
+
+// Catches the ending signals, except one the program was started to ignore.
+void CatchSignals() {
+  if (pipe2(signalPipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    signalPipe[0] = signalPipe[1] = -1;
+    return;
+  }
+  struct sigaction action {};
+  action.sa_handler = OnSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  for (size_t i = 0; i < std::size(ENDING_SIGNALS); ++i) {
+    sigaction(ENDING_SIGNALS[i], nullptr, &previousActions[i]);
+    if (previousActions[i].sa_handler != SIG_IGN) sigaction(ENDING_SIGNALS[i], &action, nullptr);
+  }
+}
+
+void ReleaseSignals() {
+  if (signalPipe[1] < 0) return;
+  for (size_t i = 0; i < std::size(ENDING_SIGNALS); ++i)
+    sigaction(ENDING_SIGNALS[i], &previousActions[i], nullptr);
+  close(signalPipe[0]);
+  close(signalPipe[1]);
+  signalPipe[0] = signalPipe[1] = -1;
+}
+
+// Ends the process where it stands, as cleanly as a lost display or an unanswered signal
+// allows: one line on standard error, the registrations withdrawn, the threads ended. What
+// the program's windows still hold is not given back piece by piece; the process is gone
+// with it, and with no static destructor run nothing of it is reported as lost.
+[[noreturn]] void EndNow(const std::string& why, int code) {
+  std::fprintf(stderr, "tessel: %s\n", why.c_str());
+  sh.ended = true;
+  StopWatcher();
+  ReleaseSignals();
+  // The window manager starts afresh on no host: the registrations are withdrawn and the
+  // windows forgotten without a message to any of them.
+  InstallHost(nullptr);
+  if (sh.audio != 0) SDL_CloseAudioDevice(sh.audio);
+  sh.audio = 0;
+  std::fflush(nullptr);
+  _exit(code);
+}
+
+// Xlib lost the connection to the display. Besides the main thread only the watcher talks
+// to it, to wake the main thread; it stays where it is and leaves the ending to the main
+// thread, which meets the same loss.
+void DisplayLost() {
+  if (std::this_thread::get_id() != sh.mainThread) {
+    watcherParked = true;
+    SDL_SemPost(sh.watcherEnded);
+    for (;;) pause();
+  }
+  const char* display = SDL_getenv("DISPLAY");
+  EndNow("lost the connection to the display " + QuotedSetting(display != nullptr ? display : "") +
+             "; ending",
+         1);
+}
+
+// Whatever calls exit() while the host runs (Xlib's default handler of another X error)
+// still withdraws the registrations and ends the watcher.
+void AtExit() {
+  if (sh.window == nullptr || sh.ended) return;
+  sh.ended = true;
+  if (std::this_thread::get_id() != sh.mainThread) {
+    if (sh.watcher.joinable() && sh.watcher.get_id() == std::this_thread::get_id())
+      sh.watcher.detach();
+    return;
+  }
+  StopWatcher();
+  ReleaseSignals();
+  InstallHost(nullptr);
 }
 
 // Opens the audio device once, in the first sound's format. On a machine without audio
@@ -522,16 +703,15 @@ SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
   if (!HasDisplayEnvironment()) {
-    *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
+    *error = NoDisplayMessage(nullptr, nullptr, nullptr, "");
     return SdlStart::NoDisplay;
   }
-  if (SDL_Init(SDL_INIT_VIDEO) != 0) {
-    *error = SDL_GetError();
-    return SdlStart::NoDisplay;
-  }
-  if (!IsRealDisplay()) {
-    *error = "no screen to show the window on";
-    SDL_Quit();
+  bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (!started || !IsRealDisplay()) {
+    *error = NoDisplayMessage(
+        SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY"), SDL_getenv("SDL_VIDEODRIVER"),
+        started ? "only drivers without a screen are available" : SDL_GetError());
+    if (started) SDL_Quit();
     return SdlStart::NoDisplay;
   }
   SDL_Rect usable{0, 0, 0, 0};
@@ -561,13 +741,21 @@ SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
   sh.wakeEvent = SDL_RegisterEvents(1);
   if (sh.wakeEvent == static_cast<Uint32>(-1)) sh.wakeEvent = 0;
   SDL_StartTextInput();
+  sh.mainThread = std::this_thread::get_id();
+  static bool atExit = std::atexit(AtExit) == 0;
+  (void)atExit;
+  X11WatchWindow(sh.window, DisplayLost);
+  CatchSignals();
+  Watch(-1);
   InstallHost(&sdlHost);
   return SdlStart::Started;
 }
 
 void StopSdlHost() {
   InstallHost(nullptr);
-  StopWatcher();
+  StopWatcher();  // before the signal pipe it watches is closed
+  ReleaseSignals();
+  X11Forget();
   if (sh.audio != 0) SDL_CloseAudioDevice(sh.audio);
   if (sh.window != nullptr) SDL_DestroyWindow(sh.window);
   SDL_Quit();

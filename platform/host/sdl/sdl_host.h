@@ -27,10 +27,20 @@ ScaleChoice ChooseScale(int usableWidth, int usableHeight, int screenWidth, int 
 // malformed or out of range.
 bool ReadSdlSettings(SdlSettings* settings, std::string* error);
 
+// A value from the environment as a message shows it: in quotes, at most 200 characters,
+// control characters as '?', so that the message stays one line.
+std::string QuotedSetting(const std::string& value);
+
+// The line for standard error when no display could be opened: display, wayland and driver
+// are the values of DISPLAY, WAYLAND_DISPLAY and SDL_VIDEODRIVER (null or empty when not
+// set), reason is what SDL said. A display that is named but cannot be opened is named.
+std::string NoDisplayMessage(const char* display, const char* wayland, const char* driver,
+                             const std::string& reason);
+
 // How starting the host ended.
 enum class SdlStart {
   Started,
-  NoDisplay,  // no display to open: error says why
+  NoDisplay,  // no display to open: error is the line to show
   NoWindow,   // the display is there but the window could not be made: error says why
 };
 

@@ -1,4 +1,5 @@
-// The SDL host's settings from the environment, and the scale the window is shown at.
+// The SDL host's settings from the environment, the scale the window is shown at, and what
+// it says when there is no display.
 //
 // TESSEL_SCREEN=WxH sets the handheld's screen in pixels (480x240 by default).
 // TESSEL_SCALE=N shows each screen pixel as N × N window pixels, N from 1 to 8. Without
@@ -84,4 +85,33 @@ bool ReadSdlSettings(SdlSettings* settings, std::string* error) {
     settings->scale = s;
   }
   return true;
+}
+
+std::string QuotedSetting(const std::string& value) {
+  std::string out = "\"";
+  for (char c : value.substr(0, 200))
+    out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
+  return out + "\"";
+}
+
+std::string NoDisplayMessage(const char* display, const char* wayland, const char* driver,
+                             const std::string& reason) {
+  auto set = [](const char* value) { return value != nullptr && *value != '\0'; };
+  if (set(display) && set(wayland))
+    return "cannot open the display " + QuotedSetting(display) + " named in DISPLAY nor " +
+           QuotedSetting(wayland) + " named in WAYLAND_DISPLAY; are they running?";
+  if (set(display))
+    return "cannot open the display " + QuotedSetting(display) +
+           " named in DISPLAY; is its X server running?";
+  if (set(wayland))
+    return "cannot open the display " + QuotedSetting(wayland) +
+           " named in WAYLAND_DISPLAY; is its compositor running?";
+  std::string named = set(driver) ? driver : "";
+  if (!named.empty() && named != "x11" && named != "wayland") {
+    std::string said = QuotedSetting(reason);
+    return "cannot start the video driver " + QuotedSetting(named) + " named in SDL_VIDEODRIVER (" +
+           said.substr(1, said.size() - 2) + ")";
+  }
+  return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run it in a desktop "
+         "session, set DISPLAY or WAYLAND_DISPLAY, or start it under xvfb-run";
 }

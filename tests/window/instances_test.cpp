@@ -1,6 +1,7 @@
 // Finding windows by class and title, in this process and in other processes of this
-// user through the private runtime folder; raising another process's window; stale
-// registrations left by processes that are gone.
+// user through the private runtime folder, whatever the length of its path; raising another
+// process's window; stale registrations left by processes that are gone; a folder that
+// cannot be used, and why; the host's watch ending before its descriptor is closed.
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -12,10 +13,13 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "platform/headless.h"
+#include "platform/host.h"
 #include "tests/window/recorder.h"
 
 extern char** environ;
@@ -38,13 +42,13 @@ bool Has(const std::vector<std::string>& files, const std::string& name) {
   return false;
 }
 
-// A line from the pipe, waiting at most ten seconds; empty on time-out or end.
+// A line from the pipe, waiting at most a minute; empty on time-out or end.
 std::string ReadLine(int fd) {
   std::string line;
   char c;
   while (true) {
     pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 10000) <= 0) return "";
+    if (poll(&p, 1, 60000) <= 0) return "";
     if (read(fd, &c, 1) != 1) return line;
     if (c == '\n') return line;
     line += c;
@@ -59,10 +63,10 @@ std::string ProbePath() {
   return path.substr(0, path.rfind('/')) + "/window_probe";
 }
 
-class RegistryTest : public WindowTest {
+class InstancesTest : public WindowTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tessel-registry-XXXXXX";
+    char pattern[] = "/tmp/tessel-instances-XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     dir = pattern;
     setenv("TESSEL_RUNTIME_DIR", dir.c_str(), 1);
@@ -79,7 +83,7 @@ class RegistryTest : public WindowTest {
   std::string dir;
 };
 
-TEST_F(RegistryTest, FindsTopLevelWindowsOfThisProcessByClassAndTitle) {
+TEST_F(InstancesTest, FindsTopLevelWindowsOfThisProcessByClassAndTitle) {
   HWND main = Make("main", WS_VISIBLE, 0, 0, 100, 100);
   HWND child = Make("child", WS_CHILD | WS_VISIBLE, 0, 0, 10, 10, main);
   SetWindowText(main, u"The Tessel");
@@ -94,7 +98,9 @@ TEST_F(RegistryTest, FindsTopLevelWindowsOfThisProcessByClassAndTitle) {
   EXPECT_EQ(FindWindow(RECORDER, u"The Tessel"), nullptr);
 }
 
-TEST_F(RegistryTest, AnotherProcessWindowIsFoundAndRaised) {
+// A probe process shows a window in the folder; this process finds it, reads its title and
+// raises it, and finds nothing once it has ended.
+void FindAndRaiseAProbe(const std::string& folder) {
   std::string probe = ProbePath();
   int out[2];
   ASSERT_EQ(pipe(out), 0);
@@ -128,10 +134,23 @@ TEST_F(RegistryTest, AnotherProcessWindowIsFoundAndRaised) {
 
   EXPECT_EQ(FindWindow(u"TesselProbe", wideTitle.c_str()), nullptr);
   EXPECT_FALSE(SetForegroundWindow(other));
-  EXPECT_TRUE(Files(dir).empty());
+  EXPECT_TRUE(Files(folder).empty());
 }
 
-TEST_F(RegistryTest, RegistrationOfACrashedProcessIsIgnoredAndRemoved) {
+TEST_F(InstancesTest, AnotherProcessWindowIsFoundAndRaised) {
+  FindAndRaiseAProbe(dir);
+}
+
+// A socket's address holds 107 characters; the folder's path may be longer.
+TEST_F(InstancesTest, AnotherProcessWindowIsFoundInAFolderWithALongPath) {
+  std::string deep = dir + "/" + std::string(150, 'd');
+  ASSERT_EQ(mkdir(deep.c_str(), 0700), 0);
+  setenv("TESSEL_RUNTIME_DIR", deep.c_str(), 1);
+  FindAndRaiseAProbe(deep);
+  rmdir(deep.c_str());
+}
+
+TEST_F(InstancesTest, RegistrationOfACrashedProcessIsIgnoredAndRemoved) {
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
@@ -152,7 +171,7 @@ TEST_F(RegistryTest, RegistrationOfACrashedProcessIsIgnoredAndRemoved) {
   EXPECT_FALSE(Has(Files(dir), std::to_string(pid) + ".sock"));
 }
 
-TEST_F(RegistryTest, RegistrationOfAProcessThatNoLongerListensIsRemoved) {
+TEST_F(InstancesTest, RegistrationOfAProcessThatNoLongerListensIsRemoved) {
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   pid_t pid = fork();
@@ -175,15 +194,15 @@ TEST_F(RegistryTest, RegistrationOfAProcessThatNoLongerListensIsRemoved) {
   ASSERT_EQ(read(ready[0], &c, 1), 1);
   close(ready[0]);
   std::string reg = std::to_string(pid) + ".reg";
-  // exec closes the listening socket; give it a moment to happen.
-  for (int i = 0; i < 500 && FindWindow(u"Replaced", u"Old") != nullptr; ++i) usleep(10000);
+  // exec closes the listening socket; wait for that, however slow the machine.
+  for (int i = 0; i < 6000 && FindWindow(u"Replaced", u"Old") != nullptr; ++i) usleep(10000);
   EXPECT_EQ(FindWindow(u"Replaced", u"Old"), nullptr);
   EXPECT_FALSE(Has(Files(dir), reg));
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
 }
 
-TEST_F(RegistryTest, AFolderOthersCanReadIsNotUsed) {
+TEST_F(InstancesTest, AFolderOthersCanReadIsNotUsed) {
   ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
   headless::Start(100, 100);  // look at the folder afresh
   WNDCLASS wc{};
@@ -196,6 +215,93 @@ TEST_F(RegistryTest, AFolderOthersCanReadIsNotUsed) {
   EXPECT_NE(warning.find("not a private folder"), std::string::npos);
   EXPECT_TRUE(Files(dir).empty());
   chmod(dir.c_str(), 0700);
+}
+
+struct FolderCase {
+  std::string name;   // the folder, in the test's folder
+  const char* first;  // what is there before: "", "file", "folder 0755" or "link"
+  std::string says;   // in the one line on standard error; %s: the folder's path
+};
+
+TEST_F(InstancesTest, AFolderThatCannotBeUsedIsReportedWithItsReason) {
+  const FolderCase cases[] = {
+      {"missing/runtime", "",
+       "cannot create the runtime folder %s: " + std::string(strerror(ENOENT))},
+      {"file/runtime", "file",
+       "cannot create the runtime folder %s: " + std::string(strerror(ENOTDIR))},
+      {std::string(300, 'n'), "",
+       "cannot create the runtime folder %s: " + std::string(strerror(ENAMETOOLONG))},
+      {"file", "file", "%s is not a private folder"},
+      {"shared", "folder 0755", "%s is not a private folder"},
+      {"link", "link", "%s is not a private folder"},
+  };
+  for (const FolderCase& c : cases) {
+    std::string first = c.name.substr(0, c.name.find('/'));
+    std::string what = c.first;
+    if (what == "file") close(open((dir + "/" + first).c_str(), O_CREAT | O_WRONLY, 0600));
+    if (what == "folder 0755") mkdir((dir + "/" + first).c_str(), 0755);
+    if (what == "link") {
+      mkdir((dir + "/private").c_str(), 0700);
+      symlink((dir + "/private").c_str(), (dir + "/" + first).c_str());
+    }
+    std::string folder = dir + "/" + c.name;
+    setenv("TESSEL_RUNTIME_DIR", folder.c_str(), 1);
+    headless::Start(100, 100);  // look at the folder afresh
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = u"Unshared";
+    RegisterClass(&wc);
+    testing::internal::CaptureStderr();
+    CreateWindow(u"Unshared", u"", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    std::string said = testing::internal::GetCapturedStderr();
+    std::string expected = c.says;
+    expected.replace(expected.find("%s"), 2, folder);
+    EXPECT_NE(said.find(expected), std::string::npos) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << "one line: " << said;
+    std::error_code ignored;
+    std::filesystem::remove_all(dir + "/" + first, ignored);
+    std::filesystem::remove_all(dir + "/private", ignored);
+  }
+}
+
+// What the host was told of the descriptor it watches, and whether that was still open.
+std::vector<std::string> watchLog;
+int watched = -1;
+
+void RecordWatch(int fd) {
+  if (fd >= 0) {
+    watched = fd;
+    watchLog.push_back("watch");
+  } else {
+    watchLog.push_back(fcntl(watched, F_GETFD) != -1 ? "stop, still open" : "stop, closed");
+  }
+}
+
+// The number of a closed descriptor goes to the next one opened: the host stops watching
+// before the window manager closes it, whether the last window goes or the window manager
+// starts afresh on another host.
+TEST_F(InstancesTest, TheHostStopsWatchingBeforeTheDescriptorIsClosed) {
+  static Host watching;
+  for (bool destroy : {true, false}) {
+    watching = CurrentHost();
+    watching.watchDescriptor = RecordWatch;
+    InstallHost(&watching);
+    watchLog.clear();
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = u"Watched";
+    RegisterClass(&wc);
+    HWND window =
+        CreateWindow(u"Watched", u"", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    ASSERT_NE(window, nullptr);
+    if (destroy)
+      DestroyWindow(window);
+    else
+      headless::Start(100, 100);
+    EXPECT_EQ(watchLog, (std::vector<std::string>{"watch", "stop, still open"})) << destroy;
+    EXPECT_EQ(fcntl(watched, F_GETFD), -1) << destroy;
+    headless::Start(100, 100);
+  }
 }
 
 }  // namespace

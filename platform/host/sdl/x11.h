@@ -1,0 +1,16 @@
+// The SDL host on an X display: what Xlib would otherwise do by itself when the display goes
+// away. Its own handlers print several lines and end the process from inside whatever
+// library call met the problem, past the program's own ending.
+#pragma once
+
+#include <SDL.h>
+
+// Takes Xlib's fatal errors over for the window when SDL shows it on X (false otherwise):
+// a lost connection to the display calls lost(), which must not return, and an error about
+// the window after another program destroyed it marks the window gone.
+bool X11WatchWindow(SDL_Window* window, void (*lost)());
+// Gives Xlib its own handlers back.
+void X11Forget();
+// Whether the window is gone: the event (may be null) says that it was destroyed, or an
+// error about it said so before.
+bool X11WindowGone(const SDL_Event* event);
