@@ -66,8 +66,8 @@ bool DecodeUtf8(const std::string& text, size_t* pos, char32_t* out) {
     if ((cc & 0xC0) != 0x80) return false;
     cp = (cp << 6) | (cc & 0x3F);
   }
-  static const char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
+  static const char32_t MIN_FOR_LENGTH[] = {0, 0x80, 0x800, 0x10000};
+  if (cp < MIN_FOR_LENGTH[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
   *pos += extra + 1;
   *out = cp;
   return true;
