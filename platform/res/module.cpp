@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 
+#include "platform/core/convert.h"
 #include "platform/language.h"
 #include "platform/process/internal.h"
 #include "platform/res/language.h"
@@ -102,33 +103,9 @@ bool PlainFileName(LPCWSTR name, std::u16string* wide, std::string* utf8) {
     return false;
   if (wide->empty() || *wide == u"." || wide->find(u"..") != std::u16string::npos) return false;
   if (wide->find(u'.') == std::u16string::npos) *wide += u".dll";  // as the classic call does
-  utf8->clear();
-  for (size_t i = 0; i < wide->size(); ++i) {
-    char32_t c = (*wide)[i];
+  for (char16_t c : *wide)
     if (c == u'/' || c == u'\\' || c < 0x20) return false;
-    if (c >= 0xD800 && c <= 0xDFFF) {
-      if (c >= 0xDC00 || i + 1 >= wide->size() || (*wide)[i + 1] < 0xDC00 ||
-          (*wide)[i + 1] > 0xDFFF)
-        return false;
-      c = 0x10000 + ((c - 0xD800) << 10) + ((*wide)[++i] - 0xDC00);
-    }
-    if (c < 0x80) {
-      utf8->push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      utf8->push_back(static_cast<char>(0xC0 | (c >> 6)));
-      utf8->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      utf8->push_back(static_cast<char>(0xE0 | (c >> 12)));
-      utf8->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      utf8->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      utf8->push_back(static_cast<char>(0xF0 | (c >> 18)));
-      utf8->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      utf8->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      utf8->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return true;
+  return Utf16ToUtf8Strict(*wide, utf8);  // a lone surrogate names no file
 }
 
 Module* FindLoaded(const std::u16string& fileName) {
@@ -189,8 +166,7 @@ HMODULE LoadLibrary(LPCWSTR fileName) {
   // The language component is read in the user's language, as the handheld's platform
   // picks it by its settings; the game asks for it by its one name.
   std::string path;
-  if (!res::LibraryPath(wide, utf8, UserLanguage(), proc::ProgramFolders(), &path))
-    return nullptr;
+  if (!res::LibraryPath(wide, utf8, UserLanguage(), proc::ProgramFolders(), &path)) return nullptr;
   // The first file found is the library; a broken one is not passed over.
   auto m = std::make_unique<Module>();
   size_t size = 0;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/convert.h"
 #include "platform/gdi.h"
 #include "platform/resource.h"
 #include "tests/res/support.h"
@@ -32,14 +33,15 @@ std::u16string String(HMODULE module, UINT id) {
 // A file in the program's folder under a name of its own, removed at the end.
 class FolderFile {
  public:
-  explicit FolderFile(const std::string& bytes) {
+  // tag: UTF-8 text put into the name before the extension.
+  explicit FolderFile(const std::string& bytes, const std::string& tag = "") {
     static int count = 0;
-    name_ = "res_test_" + std::to_string(getpid()) + "_" + std::to_string(++count) + ".dll";
+    name_ = "res_test_" + std::to_string(getpid()) + "_" + std::to_string(++count) + tag + ".dll";
     restest::WriteFile(Path(), bytes);
   }
   ~FolderFile() { std::filesystem::remove(Path()); }
   std::string Path() const { return restest::ProgramFolder() + "/" + name_; }
-  std::u16string Name() const { return Widen(name_); }
+  std::u16string Name() const { return Utf8ToUtf16(name_); }
 
  private:
   std::string name_;
@@ -142,6 +144,23 @@ TEST(Library, NamesWithPathsAreRefused) {
   EXPECT_EQ(LoadLibrary(nullptr), nullptr);
   EXPECT_EQ(LoadLibrary(u"NoSuchLibrary.dll"), nullptr);
   EXPECT_EQ(GetModuleHandle(u"NoSuchLibrary.dll"), nullptr);
+}
+
+// The file system sees the name as UTF-8, a character beyond the BMP as one sequence; a
+// name with half of a surrogate pair names no file and is refused.
+TEST(Library, NamesBeyondAsciiAreFoundAndLoneSurrogatesRefused) {
+  FolderFile file(LibraryBytes(), "_M\xC3\xBChle_\xF0\x9F\x98\x80");
+  std::u16string name = file.Name();
+  HMODULE lib = LoadLibrary(name.c_str());
+  EXPECT_NE(lib, nullptr);
+  EXPECT_TRUE(FreeLibrary(lib));
+  size_t high = name.find(char16_t{0xD83D});
+  ASSERT_NE(high, std::u16string::npos);
+  std::u16string loneHigh = name, loneLow = name;
+  loneHigh.erase(high + 1, 1);
+  loneLow.erase(high, 1);
+  EXPECT_EQ(LoadLibrary(loneHigh.c_str()), nullptr);
+  EXPECT_EQ(LoadLibrary(loneLow.c_str()), nullptr);
 }
 
 TEST(Library, CurrentFolderIsNeverSearched) {
