@@ -190,6 +190,16 @@ TEST_F(SdlHostTest, TheQuitMessageCarriesTheExitCode) {
   EXPECT_EQ(Finish(run), 7);
 }
 
+constexpr int IDNO_ANSWER = 7;  // IDNO, the probe's exit code after its box
+
+// On the desktop a message box is shown for a person to answer; the host asks for no
+// record and no queued answers (those are the headless host's).
+TEST_F(SdlHostTest, AMessageBoxIsShownAndNeitherRecordedNorAnsweredByTheHost) {
+  Child run = Spawn({"box"}, dummy);
+  ASSERT_GT(run.pid, 0);
+  EXPECT_EQ(Finish(run), IDNO_ANSWER);
+}
+
 TEST_F(SdlHostTest, WithoutADisplayItSaysHowToGetOne) {
   Child run = Spawn({"quit", "0"}, {"SDL_VIDEODRIVER=x11",
                                     "DISPLAY=", "WAYLAND_DISPLAY=", "TESSEL_RUNTIME_DIR=" + dir});
