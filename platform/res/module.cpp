@@ -24,6 +24,9 @@ namespace {
 constexpr size_t MAX_FILE_NAME = 255;
 
 std::deque<std::unique_ptr<Module>> libraries;  // every library ever read, never freed
+DWORD lastError = 0;                            // what the last failing call left
+std::string lastLibraryFile;                    // what the last LoadLibrary read
+std::vector<std::string> lastLibraryFolders;    // where it looked
 
 Module* ProgramModule() {
   static Module* program = [] {
@@ -114,6 +117,12 @@ Module* FindLoaded(const std::u16string& fileName) {
   return nullptr;
 }
 
+// Records why LoadLibrary failed; null for its caller.
+HMODULE Failed(DWORD error) {
+  lastError = error;
+  return nullptr;
+}
+
 // A resource handle is accepted only when it is an entry of a known module.
 const ResourceEntry* Checked(HMODULE module, HRSRC res) {
   Module* m = Known(module);
@@ -155,10 +164,28 @@ HMODULE GetModuleHandle(LPCWSTR name) {
   return FindLoaded(wide);
 }
 
+DWORD GetLastError() {
+  return lastError;
+}
+
+void SetLastError(DWORD error) {
+  lastError = error;
+}
+
+std::string LastLibraryFile() {
+  return lastLibraryFile;
+}
+
+std::vector<std::string> LastLibraryFolders() {
+  return lastLibraryFolders;
+}
+
 HMODULE LoadLibrary(LPCWSTR fileName) {
+  lastLibraryFile.clear();
+  lastLibraryFolders.clear();
   std::u16string wide;
   std::string utf8;
-  if (!PlainFileName(fileName, &wide, &utf8)) return nullptr;
+  if (!PlainFileName(fileName, &wide, &utf8)) return Failed(ERROR_INVALID_NAME);
   if (Module* loaded = FindLoaded(wide)) {
     ++loaded->references;
     return loaded;
@@ -166,13 +193,16 @@ HMODULE LoadLibrary(LPCWSTR fileName) {
   // The language component is read in the user's language, as the handheld's platform
   // picks it by its settings; the game asks for it by its one name.
   std::string path;
-  if (!res::LibraryPath(wide, utf8, UserLanguage(), proc::ProgramFolders(), &path)) return nullptr;
+  if (!res::LibraryPath(wide, utf8, UserLanguage(), proc::ProgramFolders(), &path,
+                        &lastLibraryFolders))
+    return Failed(ERROR_MOD_NOT_FOUND);
+  lastLibraryFile = path;
   // The first file found is the library; a broken one is not passed over.
   auto m = std::make_unique<Module>();
   size_t size = 0;
-  if (!res::ReadLibrarySection(path, &m->storage, &size)) return nullptr;
+  if (!res::ReadLibrarySection(path, &m->storage, &size)) return Failed(ERROR_BAD_EXE_FORMAT);
   if (!res::ParseSection(reinterpret_cast<const uint8_t*>(m->storage.data()), size, &m->entries))
-    return nullptr;
+    return Failed(ERROR_BAD_EXE_FORMAT);
   m->fileName = wide;
   m->references = 1;
   libraries.push_back(std::move(m));

@@ -1,5 +1,6 @@
 // Resource-only libraries: read from the program's folder by plain file name, never run,
-// never from the current folder; anything that is not such a library gives null.
+// never from the current folder; anything that is not such a library gives null, and
+// GetLastError says why.
 #include <elf.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -139,10 +140,16 @@ TEST(Library, NamesWithPathsAreRefused) {
            folder + u"/ResTestLib.dll", u"./ResTestLib.dll", u"../bin/ResTestLib.dll",
            u"..\\ResTestLib.dll", u"sub\\ResTestLib.dll", u"..", u".", u"", u"Res\nTestLib.dll",
            u"a..b.dll", std::u16string(300, u'a')}) {
+    SetLastError(0);
     EXPECT_EQ(LoadLibrary(name.c_str()), nullptr) << std::string(name.begin(), name.end());
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME) << std::string(name.begin(), name.end());
   }
   EXPECT_EQ(LoadLibrary(nullptr), nullptr);
   EXPECT_EQ(LoadLibrary(u"NoSuchLibrary.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  EXPECT_EQ(LastLibraryFile(), "");
+  ASSERT_FALSE(LastLibraryFolders().empty());
+  EXPECT_EQ(LastLibraryFolders()[0], restest::ProgramFolder()) << "the program's folder first";
   EXPECT_EQ(GetModuleHandle(u"NoSuchLibrary.dll"), nullptr);
 }
 
@@ -204,7 +211,10 @@ TEST(Library, BrokenAndForeignFilesGiveNull) {
   };
   for (const auto& [what, bytes] : cases) {
     FolderFile file(bytes);
+    SetLastError(0);
     EXPECT_EQ(LoadLibrary(file.Name().c_str()), nullptr) << what;
+    EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT) << what;
+    EXPECT_EQ(LastLibraryFile(), file.Path()) << what;
   }
   FolderFile intact(good);
   EXPECT_NE(LoadLibrary(intact.Name().c_str()), nullptr) << "the same bytes unpatched load";
