@@ -19,12 +19,14 @@ namespace {
 
 class BoardTest : public ::testing::Test {
  protected:
+  // The model's error message is a message box; the headless host records and answers it.
   void SetUp() override {
+    headless::Start(480, 240);
     playerInfo[WHITE].isComputer = 0;
     playerInfo[BLACK].isComputer = 0;
     ResetGame();
-    headless::ClearMessageBoxes();
   }
+  void TearDown() override { headless::Stop(); }
 };
 
 TEST_F(BoardTest, ResetLeavesTwentyFourEmptyPointsAndFullHands) {
