@@ -88,6 +88,13 @@ struct Host {
   // Called when the icon of the process's first top-level window is set (WM_SETICON; the
   // large one when it has both, null when it has none). Null when the host shows no icon.
   void (*setIcon)(HICON icon) = nullptr;
+  // Called when MessageBox is asked for a box, before the box opens: a result other than 0
+  // answers it at once and it is never shown. Null when the host neither records nor
+  // answers boxes (the desktop: the box is shown and a person answers it).
+  int (*messageBoxAsked)(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) = nullptr;
+  // Called with the answer of each box messageBoxAsked was told of, also one it answered
+  // itself. Boxes nest, so the calls pair up as brackets do: the innermost box first.
+  void (*messageBoxAnswered)(int answer) = nullptr;
 };
 
 // Installs the host and starts the window manager afresh: no windows, classes, timers or
@@ -111,6 +118,9 @@ const Surface& ComposeScreen();
 // Functions that reset other platform modules' state when the window manager starts
 // afresh (for tests that must not see each other's objects). Called in order of adding.
 void AddPlatformResetHook(void (*hook)());
+
+// The innermost message box open now (its dialog window); null when none is open.
+HWND OpenMessageBox();
 
 // The earliest time at which a timer is due; false when no timer runs.
 bool NextTimerDue(DWORD* due);

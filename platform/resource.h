@@ -1,6 +1,9 @@
 // Modules and their resources: the program's own, and libraries loaded by file name.
 #pragma once
 
+#include <string>
+#include <vector>
+
 #include "platform/types.h"
 
 // Resource types.
@@ -25,12 +28,26 @@ constexpr WORD SUBLANG_NEUTRAL = 0x00;
 constexpr WORD SUBLANG_GERMAN = 0x01;
 constexpr WORD SUBLANG_ENGLISH_US = 0x01;
 
+// Why the last failing call of the loader failed (LoadLibrary sets it; success leaves it).
+constexpr DWORD ERROR_MOD_NOT_FOUND = 126;   // no folder holds the library
+constexpr DWORD ERROR_INVALID_NAME = 123;    // the name has a path in it or is no file name
+constexpr DWORD ERROR_BAD_EXE_FORMAT = 193;  // the file is no resource library of this machine
+DWORD GetLastError();
+void SetLastError(DWORD error);
+
 // The program's own module for null, else a loaded library by its file name.
 HMODULE GetModuleHandle(LPCWSTR name);
 // Loads a library by file name, searching the program's own folder and the install
 // folder, never the current directory. Null when missing or not a library for this
 // machine, and for a name with a path in it. The library's code never runs.
+// On failure GetLastError says why: ERROR_MOD_NOT_FOUND, ERROR_BAD_EXE_FORMAT or
+// ERROR_INVALID_NAME.
 HMODULE LoadLibrary(LPCWSTR fileName);
+// The file the last LoadLibrary read, also one that was no library; empty when it found
+// none or only counted a loaded one again.
+std::string LastLibraryFile();
+// The folders the last LoadLibrary searched, in order.
+std::vector<std::string> LastLibraryFolders();
 // Forgets the library by name once every LoadLibrary is matched; its resources stay
 // readable through the pointers already handed out.
 BOOL FreeLibrary(HMODULE module);

@@ -3,7 +3,9 @@
 // module that does the work.
 #include "shell/main.h"
 
+#include <cstdio>
 #include <iterator>
+#include <string>
 
 #include "ai/search.h"
 #include "dialogs/about.h"
@@ -44,8 +46,22 @@ void ShowModelMessage(const char16_t* text, const char16_t* caption) {
 constexpr WCHAR CHAR_NEXT_PLAYER = 110;  // lower-case n; upper-case N does nothing
 constexpr WCHAR CHAR_ENTER = 13;
 constexpr LPCWSTR LANGUAGE_COMPONENT = u"TesselLangComp.dll";
+constexpr int EXIT_START_FAILED = 1;  // no language component, or no main window
 
 HICON smallIcon = nullptr;  // the window's small icon, destroyed with the window
+
+// The line for standard error on which language component failed to load and why, read
+// from the loader right after the failure; the message box cannot tell a missing file
+// from a broken one.
+std::string LanguageComponentFailure() {
+  if (GetLastError() == ERROR_BAD_EXE_FORMAT)
+    return "tessel: " + LastLibraryFile() + ": not a valid language component\n";
+  std::string folders;
+  for (const std::string& folder : LastLibraryFolders())
+    folders += (folders.empty() ? "" : ", ") + folder;
+  return "tessel: TesselLangComp.dll: not found in " + (folders.empty() ? "any folder" : folders) +
+         "\n";
+}
 
 // Asks whether the running game may be abandoned; true for Yes.
 bool ConfirmAbort(HWND window) {
@@ -246,7 +262,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
   INITCOMMONCONTROLSEX icc = {sizeof(INITCOMMONCONTROLSEX), ICC_BAR_CLASSES | ICC_COOL_CLASSES};
   InitCommonControlsEx(&icc);
   RegisterMainClass(instance);
-  if (StartProgram(instance, showCommand) == 0) return 0;
+  if (StartProgram(instance, showCommand) == 0) return EXIT_START_FAILED;
   MSG msg = {};
   BOOL fetched;
   while ((fetched = GetMessage(&msg, nullptr, 0, 0)) == 1) {
@@ -262,7 +278,9 @@ int StartProgram(HINSTANCE instance, int showCommand) {
   LoadSounds(instance);
   langModule = LoadLibrary(LANGUAGE_COMPONENT);
   if (langModule == nullptr) {
+    std::string failure = LanguageComponentFailure();
     MessageBox(nullptr, u"Can't load library file TesselLangComp.dll", u"Error", MB_OK);
+    std::fputs(failure.c_str(), stderr);
     return 0;
   }
   LoadSettings();

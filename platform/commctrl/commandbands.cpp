@@ -12,14 +12,13 @@
 
 namespace {
 
-constexpr int kRowHeight = CMDBAND_ROW_HEIGHT;
-constexpr int kEdge = 2;  // a band's border before its handle, and after it
-constexpr int kAdornmentWidth = 21;
-constexpr int kAdornmentHeight = 20;
-constexpr int kAdornmentGap = 1;
-constexpr int kAdornmentMargin = 2;  // after the last adornment
+constexpr int BAND_EDGE = 2;  // a band's border before its handle, and after it
+constexpr int ADORNMENT_WIDTH = 21;
+constexpr int ADORNMENT_HEIGHT = 20;
+constexpr int ADORNMENT_GAP = 1;
+constexpr int ADORNMENT_MARGIN = 2;  // after the last adornment
 
-enum Adornment { kHelp, kOk, kClose, kAdornmentCount };
+enum Adornment { ADORN_HELP, ADORN_OK, ADORN_CLOSE, ADORNMENT_COUNT };
 
 struct Band {
   UINT style = 0;
@@ -38,8 +37,8 @@ struct Bands {
   UINT id = 0;
   HIMAGELIST images = nullptr;
   std::vector<Band> bands;
-  bool adorned[kAdornmentCount] = {};
-  RECT adornment[kAdornmentCount] = {};
+  bool adorned[ADORNMENT_COUNT] = {};
+  RECT adornment[ADORNMENT_COUNT] = {};
   int rows = 1;
   int pressed = -1;  // the adornment under a press
   bool pressedInside = false;
@@ -69,14 +68,14 @@ int ImageWidth(const Bands& b, const Band& band) {
 // The handle: the band's border and its picture.
 int HeaderWidth(const Bands& b, const Band& band) {
   int image = ImageWidth(b, band);
-  return kEdge + (image > 0 ? image + kEdge : 0);
+  return BAND_EDGE + (image > 0 ? image + BAND_EDGE : 0);
 }
 
 int AdornmentsWidth(const Bands& b) {
   int width = 0;
   for (bool on : b.adorned)
-    if (on) width += kAdornmentWidth + kAdornmentGap;
-  return width > 0 ? width + kAdornmentMargin : 0;
+    if (on) width += ADORNMENT_WIDTH + ADORNMENT_GAP;
+  return width > 0 ? width + ADORNMENT_MARGIN : 0;
 }
 
 // Sizes the bands of one row to `avail`: each asks for its width; a row too narrow takes
@@ -97,7 +96,7 @@ void SizeRow(const Bands& b, std::vector<Band*>& row, int avail, int top) {
   if (total < avail) widths.back() += avail - total;
   int x = 0;
   for (size_t i = 0; i < row.size(); ++i) {
-    row[i]->rect = {x, top, x + widths[i], top + kRowHeight};
+    row[i]->rect = {x, top, x + widths[i], top + CMDBAND_ROW_HEIGHT};
     x += widths[i];
   }
 }
@@ -126,23 +125,24 @@ int Layout(HWND hwnd, Bands& b) {
   }
   for (size_t r = 0; r < rows.size(); ++r)
     if (!rows[r].empty())
-      SizeRow(b, rows[r], width - (r == 0 ? adornments : 0), static_cast<int>(r) * kRowHeight);
+      SizeRow(b, rows[r], width - (r == 0 ? adornments : 0),
+              static_cast<int>(r) * CMDBAND_ROW_HEIGHT);
   b.rows = static_cast<int>(rows.size());
   int x = width - adornments;
-  for (int a = 0; a < kAdornmentCount; ++a) {
+  for (int a = 0; a < ADORNMENT_COUNT; ++a) {
     if (!b.adorned[a]) continue;
-    int top = (kRowHeight - kAdornmentHeight) / 2;
-    b.adornment[a] = {x, top, x + kAdornmentWidth, top + kAdornmentHeight};
-    x += kAdornmentWidth + kAdornmentGap;
+    int top = (CMDBAND_ROW_HEIGHT - ADORNMENT_HEIGHT) / 2;
+    b.adornment[a] = {x, top, x + ADORNMENT_WIDTH, top + ADORNMENT_HEIGHT};
+    x += ADORNMENT_WIDTH + ADORNMENT_GAP;
   }
   for (Band& band : b.bands) {
     if (band.child == nullptr) continue;
     int left = band.rect.left + HeaderWidth(b, band);
     MoveWindow(band.child, left, band.rect.top + 1,
-               std::max(0, static_cast<int>(band.rect.right) - left), kRowHeight - 2, TRUE);
+               std::max(0, static_cast<int>(band.rect.right) - left), CMDBAND_ROW_HEIGHT - 2, TRUE);
   }
   InvalidateRect(hwnd, nullptr, FALSE);
-  return b.rows * kRowHeight;
+  return b.rows * CMDBAND_ROW_HEIGHT;
 }
 
 void NotifyHeight(HWND hwnd, const Bands& b) {
@@ -164,13 +164,13 @@ void Refit(HWND hwnd, Bands& b, bool always) {
 
 // ---- Painting ----
 
-const char* const kCloseGlyph[] = {
+const char* const CLOSE_GLYPH[] = {
     "##    ##", " ##  ## ", "  ####  ", "   ##   ", "  ####  ", " ##  ## ", "##    ##",
 };
-const char* const kHelpGlyph[] = {
+const char* const HELP_GLYPH[] = {
     " #### ", "##  ##", "    ##", "   ## ", "  ##  ", "  ##  ", "      ", "  ##  ", "  ##  ",
 };
-const char* const kOkGlyph[] = {
+const char* const OK_GLYPH[] = {
     " ####  ##  ##", "##  ## ## ## ", "##  ## ####  ", "##  ## ###   ",
     "##  ## ####  ", "##  ## ## ## ", " ####  ##  ##",
 };
@@ -186,8 +186,8 @@ void PaintAdornment(Surface& s, const Bands& b, int a) {
     const char* const* rows;
     int count, width;
   };
-  static const Shape shapes[kAdornmentCount] = {
-      {kHelpGlyph, 9, 6}, {kOkGlyph, 7, 13}, {kCloseGlyph, 7, 8}};
+  static const Shape shapes[ADORNMENT_COUNT] = {
+      {HELP_GLYPH, 9, 6}, {OK_GLYPH, 7, 13}, {CLOSE_GLYPH, 7, 8}};
   const Shape& shape = shapes[a];
   int x = (r.left + r.right - shape.width) / 2 + (down ? 1 : 0);
   int y = (r.top + r.bottom - shape.count) / 2 + (down ? 1 : 0);
@@ -200,8 +200,8 @@ void Paint(HWND hwnd, const Bands& b) {
   Surface& s = canvas.surface;
   uint32_t light = SysPixel(COLOR_BTNHIGHLIGHT), shadow = SysPixel(COLOR_BTNSHADOW);
   for (int r = 0; r < b.rows; ++r) {
-    HLine(s, 0, s.width, r * kRowHeight, light);
-    HLine(s, 0, s.width, (r + 1) * kRowHeight - 1, shadow);
+    HLine(s, 0, s.width, r * CMDBAND_ROW_HEIGHT, light);
+    HLine(s, 0, s.width, (r + 1) * CMDBAND_ROW_HEIGHT - 1, shadow);
   }
   for (const Band& band : b.bands) {
     if (band.style & RBBS_HIDDEN) continue;
@@ -212,10 +212,10 @@ void Paint(HWND hwnd, const Bands& b) {
     }
     int cx = 0, cy = 0;
     if (ImageWidth(b, band) > 0 && ImageList_GetIconSize(b.images, &cx, &cy))
-      DrawListImage(s, b.images, band.image, r.left + kEdge, r.top + (kRowHeight - cy) / 2,
-                    ImageLook::Opaque);
+      DrawListImage(s, b.images, band.image, r.left + BAND_EDGE,
+                    r.top + (CMDBAND_ROW_HEIGHT - cy) / 2, ImageLook::Opaque);
   }
-  for (int a = 0; a < kAdornmentCount; ++a)
+  for (int a = 0; a < ADORNMENT_COUNT; ++a)
     if (b.adorned[a]) PaintAdornment(s, b, a);
   EndCanvas(&canvas, hwnd);
 }
@@ -223,7 +223,7 @@ void Paint(HWND hwnd, const Bands& b) {
 // ---- Adornment input ----
 
 int AdornmentAt(const Bands& b, POINT pt) {
-  for (int a = 0; a < kAdornmentCount; ++a)
+  for (int a = 0; a < ADORNMENT_COUNT; ++a)
     if (b.adorned[a] && PtInRect(&b.adornment[a], pt)) return a;
   return -1;
 }
@@ -311,15 +311,15 @@ void OnRelease(HWND hwnd, Bands& b, POINT pt) {
   if (GetCapture() == hwnd) ReleaseCapture();
   InvalidateRect(hwnd, nullptr, FALSE);
   // Posted, so that the parent acts (and may close) after this press is over.
-  if (chosen == kHelp) PostMessage(b.parent, WM_HELP, 0, 0);
-  if (chosen == kOk) PostMessage(b.parent, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
-  if (chosen == kClose) PostMessage(b.parent, WM_CLOSE, 0, 0);
+  if (chosen == ADORN_HELP) PostMessage(b.parent, WM_HELP, 0, 0);
+  if (chosen == ADORN_OK) PostMessage(b.parent, WM_COMMAND, MAKEWPARAM(IDOK, 0), 0);
+  if (chosen == ADORN_CLOSE) PostMessage(b.parent, WM_CLOSE, 0, 0);
 }
 
 LRESULT BandsMessage(HWND hwnd, Bands& b, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case RB_GETBARHEIGHT:
-      return b.rows * kRowHeight;
+      return b.rows * CMDBAND_ROW_HEIGHT;
     case RB_GETBANDCOUNT:
       return static_cast<LRESULT>(b.bands.size());
     case RB_GETROWCOUNT:
@@ -408,7 +408,7 @@ HWND CommandBands_Create(HINSTANCE instance, HWND parent, UINT id, DWORD styles,
   GetClientRect(parent, &client);
   DWORD style = WS_CHILD | WS_VISIBLE | WS_CLIPCHILDREN | (styles & 0xFFFF);
   HWND hwnd =
-      CreateWindowEx(0, kBandsClass, u"", style, 0, 0, client.right, kRowHeight, parent,
+      CreateWindowEx(0, BANDS_CLASS, u"", style, 0, 0, client.right, CMDBAND_ROW_HEIGHT, parent,
                      reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), instance, nullptr);
   Bands* b = BandsOf(hwnd);
   if (b == nullptr) return nullptr;
@@ -452,9 +452,9 @@ HWND CommandBands_GetCommandBar(HWND hwnd, UINT index) {
 BOOL CommandBands_AddAdornments(HWND hwnd, HINSTANCE, DWORD flags, const REBARBANDINFO*) {
   Bands* b = BandsOf(hwnd);
   if (b == nullptr) return FALSE;
-  b->adorned[kHelp] = (flags & CMDBAR_HELP) != 0;
-  b->adorned[kOk] = (flags & CMDBAR_OK) != 0;
-  b->adorned[kClose] = true;
+  b->adorned[ADORN_HELP] = (flags & CMDBAR_HELP) != 0;
+  b->adorned[ADORN_OK] = (flags & CMDBAR_OK) != 0;
+  b->adorned[ADORN_CLOSE] = true;
   Refit(hwnd, *b, false);
   return TRUE;
 }

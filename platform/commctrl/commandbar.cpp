@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr int kButtonWidth = 23;  // a 16-pixel picture with its frame and margins
-constexpr int kButtonHeight = 22;
-constexpr int kSeparatorWidth = 6;
-constexpr int kTitlePadding = 6;  // between a title's text and its frame
-constexpr int kMargin = 2;        // before the first item
-constexpr UINT_PTR kTipTimer = 1;
+constexpr int BAR_BUTTON_WIDTH = 23;  // a 16-pixel picture with its frame and margins
+constexpr int BAR_BUTTON_HEIGHT = 22;
+constexpr int BAR_SEPARATOR_WIDTH = 6;
+constexpr int BAR_TITLE_PADDING = 6;  // between a title's text and its frame
+constexpr int BAR_MARGIN = 2;         // before the first item
+constexpr UINT_PTR TIP_TIMER = 1;
 
 enum class Kind { Button, Separator, Title };
 
@@ -71,23 +71,23 @@ MenuItem* TitleEntry(Bar& bar, const Item& item) {
 void Layout(HWND hwnd, Bar& bar) {
   RECT client{};
   GetClientRect(hwnd, &client);
-  int top = std::max(0, static_cast<int>(client.bottom - kButtonHeight) / 2);
+  int top = std::max(0, static_cast<int>(client.bottom - BAR_BUTTON_HEIGHT) / 2);
   HDC dc = GetDC(hwnd);
   HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
-  int x = kMargin;
+  int x = BAR_MARGIN;
   for (Item& item : bar.items) {
     int width = 0;
     if (!Hidden(item)) {
       if (item.kind == Kind::Separator) {
-        width = item.image > 0 ? item.image : kSeparatorWidth;
+        width = item.image > 0 ? item.image : BAR_SEPARATOR_WIDTH;
       } else if (item.kind == Kind::Title) {
         MenuItem* entry = TitleEntry(bar, item);
-        width = (entry != nullptr ? LabelSize(dc, entry->text).cx : 0) + 2 * kTitlePadding;
+        width = (entry != nullptr ? LabelSize(dc, entry->text).cx : 0) + 2 * BAR_TITLE_PADDING;
       } else {
-        width = kButtonWidth;
+        width = BAR_BUTTON_WIDTH;
       }
     }
-    item.rect = {x, top, x + width, top + kButtonHeight};
+    item.rect = {x, top, x + width, top + BAR_BUTTON_HEIGHT};
     x += width;
   }
   SelectObject(dc, old);
@@ -120,7 +120,7 @@ LPCWSTR TipText(const Bar& bar, int index) {
 }
 
 void CancelTip(HWND hwnd, Bar& bar) {
-  KillTimer(hwnd, kTipTimer);
+  KillTimer(hwnd, TIP_TIMER);
   HideTip(bar.tip);
   bar.tip = nullptr;
   bar.tipFor = -1;
@@ -129,7 +129,7 @@ void CancelTip(HWND hwnd, Bar& bar) {
 void WaitForTip(HWND hwnd, Bar& bar, int index) {
   CancelTip(hwnd, bar);
   bar.tipFor = index;
-  SetTimer(hwnd, kTipTimer, TOOLTIP_DELAY_MS, nullptr);
+  SetTimer(hwnd, TIP_TIMER, TOOLTIP_DELAY_MS, nullptr);
 }
 
 void ShowTipNow(HWND hwnd, Bar& bar, int index) {
@@ -142,7 +142,7 @@ void ShowTipNow(HWND hwnd, Bar& bar, int index) {
   at.y = window.bottom + 2;
   bar.tipFor = index;
   bar.tip = ShowTip(bar.notify, TipText(bar, index), at);
-  if (bar.tip != nullptr && bar.pressed < 0) SetTimer(hwnd, kTipTimer, TOOLTIP_SHOW_MS, nullptr);
+  if (bar.tip != nullptr && bar.pressed < 0) SetTimer(hwnd, TIP_TIMER, TOOLTIP_SHOW_MS, nullptr);
 }
 
 void DropHover(HWND hwnd, Bar& bar) {
@@ -169,8 +169,8 @@ void PaintButton(Surface& s, const Bar& bar, const Item& item, int index) {
   else if (index == bar.hot && enabled)
     Frame(s, r, light, shadow);
   int shift = down || checked ? 1 : 0;
-  int x = r.left + (kButtonWidth - 16) / 2 + shift;
-  int y = r.top + (kButtonHeight - 16) / 2 + shift;
+  int x = r.left + (BAR_BUTTON_WIDTH - 16) / 2 + shift;
+  int y = r.top + (BAR_BUTTON_HEIGHT - 16) / 2 + shift;
   DrawListImage(s, bar.images, item.image, x, y, enabled ? ImageLook::Keyed : ImageLook::Embossed);
 }
 
@@ -180,7 +180,7 @@ void PaintTitle(Canvas& canvas, Bar& bar, const Item& item, int index) {
   bool down = index == bar.openTitle || (index == bar.pressed && bar.pressedInside);
   RECT r = item.rect;
   if (down) Frame(canvas.surface, r, SysPixel(COLOR_BTNSHADOW), SysPixel(COLOR_BTNHIGHLIGHT));
-  RECT text{r.left + kTitlePadding + (down ? 1 : 0), r.top + (down ? 1 : 0), r.right,
+  RECT text{r.left + BAR_TITLE_PADDING + (down ? 1 : 0), r.top + (down ? 1 : 0), r.right,
             r.bottom + (down ? 1 : 0)};
   if (IsInert(*entry)) {
     OffsetRect(&text, 1, 1);
@@ -316,7 +316,7 @@ void OnRelease(HWND hwnd, Bar& bar, POINT pt) {
 }
 
 void OnTimer(HWND hwnd, Bar& bar) {
-  KillTimer(hwnd, kTipTimer);
+  KillTimer(hwnd, TIP_TIMER);
   if (bar.tip != nullptr) {  // a hover tip has been shown long enough
     CancelTip(hwnd, bar);
     return;
@@ -484,7 +484,7 @@ LRESULT BarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       }
       return 0;
     case WM_TIMER:
-      if (wParam == kTipTimer) OnTimer(hwnd, *bar);
+      if (wParam == TIP_TIMER) OnTimer(hwnd, *bar);
       return 0;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != hwnd) OnCaptureLost(hwnd, *bar);
@@ -495,7 +495,7 @@ LRESULT BarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 }
 
 HWND CreateCommandBar(HWND bands, UINT id, HWND notify) {
-  HWND hwnd = CreateWindowEx(0, kBarClass, u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, bands,
+  HWND hwnd = CreateWindowEx(0, BAR_CLASS, u"", WS_CHILD | WS_VISIBLE, 0, 0, 0, 0, bands,
                              reinterpret_cast<HMENU>(static_cast<uintptr_t>(id)), nullptr, nullptr);
   if (Bar* bar = BarOf(hwnd)) bar->notify = notify;
   return hwnd;

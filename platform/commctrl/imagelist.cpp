@@ -8,7 +8,7 @@
 
 namespace {
 
-constexpr int kMaxSide = 4096;  // larger pictures are refused rather than allocated
+constexpr int IMAGE_MAX_SIDE = 4096;  // larger pictures are refused rather than allocated
 
 std::unordered_map<ImageList*, std::unique_ptr<ImageList>>& LiveLists() {
   static std::unordered_map<ImageList*, std::unique_ptr<ImageList>> live;
@@ -50,8 +50,8 @@ ImageList* ImageListFromHandle(HIMAGELIST list) {
 bool ReadBitmapPixels(HBITMAP bitmap, int* width, int* height, std::vector<uint32_t>* pixels) {
   BITMAP info{};
   if (bitmap == nullptr || GetObject(bitmap, sizeof info, &info) == 0) return false;
-  if (info.bmWidth <= 0 || info.bmHeight <= 0 || info.bmWidth > kMaxSide ||
-      info.bmHeight > kMaxSide)
+  if (info.bmWidth <= 0 || info.bmHeight <= 0 || info.bmWidth > IMAGE_MAX_SIDE ||
+      info.bmHeight > IMAGE_MAX_SIDE)
     return false;
   Surface copy;
   copy.Resize(info.bmWidth, info.bmHeight);
@@ -71,7 +71,8 @@ bool ReadBitmapPixels(HBITMAP bitmap, int* width, int* height, std::vector<uint3
 }
 
 HIMAGELIST ImageList_Create(int cx, int cy, UINT flags, int initial, int /*grow*/) {
-  if (cx <= 0 || cy <= 0 || cx > kMaxSide || cy > kMaxSide || initial < 0) return nullptr;
+  if (cx <= 0 || cy <= 0 || cx > IMAGE_MAX_SIDE || cy > IMAGE_MAX_SIDE || initial < 0)
+    return nullptr;
   auto list = std::make_unique<ImageList>();
   list->cx = cx;
   list->cy = cy;
@@ -141,7 +142,7 @@ BOOL ImageList_GetIconSize(HIMAGELIST handle, int* cx, int* cy) {
 void DrawListImage(Surface& canvas, HIMAGELIST handle, int index, int x, int y, ImageLook look) {
   ImageList* list = ImageListFromHandle(handle);
   if (list == nullptr || index < 0 || index >= list->count) return;
-  constexpr uint32_t kPictureBackground = 0xC0C0C0;
+  constexpr uint32_t PICTURE_BACKGROUND = 0xC0C0C0;
   uint32_t light = SysPixel(COLOR_BTNHIGHLIGHT);
   uint32_t shadow = SysPixel(COLOR_BTNSHADOW);
   size_t base =
@@ -166,10 +167,10 @@ void DrawListImage(Surface& canvas, HIMAGELIST handle, int index, int x, int y, 
             put(x + col, y + row, pixel);
             break;
           case ImageLook::Keyed:
-            if (pixel != kPictureBackground) put(x + col, y + row, pixel);
+            if (pixel != PICTURE_BACKGROUND) put(x + col, y + row, pixel);
             break;
           case ImageLook::Embossed:
-            if (pixel != kPictureBackground && dark(pixel)) {
+            if (pixel != PICTURE_BACKGROUND && dark(pixel)) {
               if (pass == 0)
                 put(x + col + 1, y + row + 1, light);
               else

@@ -54,10 +54,10 @@ void DrawListImage(Surface& canvas, HIMAGELIST list, int index, int x, int y, Im
 
 // ---- Windows of the controls ----
 
-extern const char16_t kBandsClass[];
-extern const char16_t kBarClass[];
-extern const char16_t kMenuClass[];
-extern const char16_t kTipClass[];
+extern const char16_t BANDS_CLASS[];
+extern const char16_t BAR_CLASS[];
+extern const char16_t MENU_CLASS[];
+extern const char16_t TIP_CLASS[];
 // Registers the classes when the platform does not know them yet (a fresh platform, as
 // in every headless test, knows none).
 void RegisterControlClasses();

@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr DWORD kNoItem = 0xFFFFFFFF;
-constexpr int kMaxDepth = 8;  // popups within popups; a deeper template is malformed
+constexpr DWORD NO_ITEM = 0xFFFFFFFF;
+constexpr int MENU_MAX_DEPTH = 8;  // popups within popups; a deeper template is malformed
 
 std::unordered_set<Menu*>& LiveMenus() {
   static std::unordered_set<Menu*> live;
@@ -76,7 +76,7 @@ struct Reader {
 
 // Reads the items of one level up to the one marked MF_END.
 bool ReadItems(Reader& in, Menu* menu, int depth) {
-  if (depth > kMaxDepth) return false;
+  if (depth > MENU_MAX_DEPTH) return false;
   for (;;) {
     WORD flags = 0, id = 0;
     if (!in.Word(&flags)) return false;
@@ -151,7 +151,7 @@ BOOL AppendMenu(HMENU handle, UINT flags, UINT_PTR id, LPCWSTR text) {
 
 DWORD EnableMenuItem(HMENU menu, UINT item, UINT flags) {
   MenuItem* it = FindItem(MenuFromHandle(menu), item, flags);
-  if (it == nullptr) return kNoItem;
+  if (it == nullptr) return NO_ITEM;
   DWORD previous = it->flags & (MF_GRAYED | MF_DISABLED);
   it->flags = (it->flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
   return previous;
@@ -159,7 +159,7 @@ DWORD EnableMenuItem(HMENU menu, UINT item, UINT flags) {
 
 DWORD CheckMenuItem(HMENU menu, UINT item, UINT flags) {
   MenuItem* it = FindItem(MenuFromHandle(menu), item, flags);
-  if (it == nullptr) return kNoItem;
+  if (it == nullptr) return NO_ITEM;
   DWORD previous = it->flags & MF_CHECKED;
   it->flags = (it->flags & ~MF_CHECKED) | (flags & MF_CHECKED);
   return previous;
@@ -177,12 +177,12 @@ int GetMenuItemCount(HMENU handle) {
 
 UINT GetMenuItemID(HMENU menu, int position) {
   MenuItem* it = FindItem(MenuFromHandle(menu), static_cast<UINT>(position), MF_BYPOSITION);
-  return it != nullptr && it->popup == nullptr ? it->id : kNoItem;
+  return it != nullptr && it->popup == nullptr ? it->id : NO_ITEM;
 }
 
 UINT GetMenuState(HMENU menu, UINT item, UINT flags) {
   MenuItem* it = FindItem(MenuFromHandle(menu), item, flags);
-  return it != nullptr ? it->flags : kNoItem;
+  return it != nullptr ? it->flags : NO_ITEM;
 }
 
 int GetMenuString(HMENU menu, UINT item, LPWSTR buffer, int size, UINT flags) {

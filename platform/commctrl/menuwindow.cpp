@@ -9,11 +9,11 @@
 
 namespace {
 
-constexpr int kBorder = 3;        // the raised edge and one pixel of face
-constexpr int kCheckColumn = 18;  // room for the check mark before the text
-constexpr int kRightPadding = 18;
-constexpr int kSeparatorHeight = 8;
-constexpr int kMinItemHeight = 18;
+constexpr int MENU_BORDER = 3;         // the raised edge and one pixel of face
+constexpr int MENU_CHECK_COLUMN = 18;  // room for the check mark before the text
+constexpr int MENU_RIGHT_PADDING = 18;
+constexpr int MENU_SEPARATOR_HEIGHT = 8;
+constexpr int MENU_MIN_ITEM_HEIGHT = 18;
 
 struct MenuWindow {
   HWND bar = nullptr;
@@ -37,7 +37,7 @@ MenuWindow* StateOf(HWND hwnd) {
   return it != Windows().end() ? &it->second : nullptr;
 }
 
-const char* const kCheckMark[] = {
+const char* const CHECK_MARK[] = {
     "      #", "     ##", "#   ###", "## ### ", "#####  ", " ###   ", "  #    ",
 };
 
@@ -54,26 +54,26 @@ SIZE Measure(HWND owner, Menu& menu, std::vector<RECT>* rects) {
   HGDIOBJ old = SelectObject(dc, GetStockObject(DEFAULT_GUI_FONT));
   TEXTMETRIC tm{};
   GetTextMetrics(dc, &tm);
-  int itemHeight = std::max<int>(kMinItemHeight, tm.tmHeight + 5);
+  int itemHeight = std::max<int>(MENU_MIN_ITEM_HEIGHT, tm.tmHeight + 5);
   int textWidth = 0;
   for (const MenuItem& item : menu.items) {
     std::u16string label, right;
     SplitTab(item.text, &label, &right);
     int width = LabelSize(dc, label).cx;
-    if (!right.empty()) width += kRightPadding + LabelSize(dc, right).cx;
+    if (!right.empty()) width += MENU_RIGHT_PADDING + LabelSize(dc, right).cx;
     textWidth = std::max(textWidth, width);
   }
   SelectObject(dc, old);
   ReleaseDC(owner, dc);
-  int width = 2 * kBorder + kCheckColumn + textWidth + kRightPadding;
-  int y = kBorder;
+  int width = 2 * MENU_BORDER + MENU_CHECK_COLUMN + textWidth + MENU_RIGHT_PADDING;
+  int y = MENU_BORDER;
   rects->clear();
   for (const MenuItem& item : menu.items) {
-    int height = (item.flags & MF_SEPARATOR) ? kSeparatorHeight : itemHeight;
-    rects->push_back({kBorder, y, width - kBorder, y + height});
+    int height = (item.flags & MF_SEPARATOR) ? MENU_SEPARATOR_HEIGHT : itemHeight;
+    rects->push_back({MENU_BORDER, y, width - MENU_BORDER, y + height});
     y += height;
   }
-  return {width, y + kBorder};
+  return {width, y + MENU_BORDER};
 }
 
 int ItemAt(const MenuWindow& w, POINT pt) {
@@ -126,14 +126,14 @@ void PaintItem(Canvas& canvas, const MenuItem& item, RECT r, bool hot) {
   COLORREF color =
       hot ? GetSysColor(inert ? COLOR_GRAYTEXT : COLOR_HIGHLIGHTTEXT) : GetSysColor(COLOR_MENUTEXT);
   if (item.flags & MF_CHECKED)
-    Glyph(s, r.left + 6, (r.top + r.bottom) / 2 - 3, kCheckMark, 7, ColorToPixel(color));
+    Glyph(s, r.left + 6, (r.top + r.bottom) / 2 - 3, CHECK_MARK, 7, ColorToPixel(color));
   std::u16string label, right;
   SplitTab(item.text, &label, &right);
-  RECT text{r.left + kCheckColumn, r.top, r.right, r.bottom};
+  RECT text{r.left + MENU_CHECK_COLUMN, r.top, r.right, r.bottom};
   auto draw = [&](RECT at, COLORREF c) {
     DrawLabel(canvas.dc, label, at, c);
     if (right.empty()) return;
-    at.left = at.right - kRightPadding / 2 - LabelSize(canvas.dc, right).cx;
+    at.left = at.right - MENU_RIGHT_PADDING / 2 - LabelSize(canvas.dc, right).cx;
     DrawLabel(canvas.dc, right, at, c);
   };
   if (inert && !hot) {  // the classic engraved text of a greyed item
@@ -309,7 +309,7 @@ HWND OpenMenuWindow(HWND bar, HMENU popup, const RECT& anchor, HWND notify, bool
   int x = std::max(0, std::min<int>(anchor.left, screenWidth - size.cx));
   int y = anchor.bottom;
   if (y + size.cy > screenHeight) y = std::max(0, screenHeight - static_cast<int>(size.cy));
-  HWND hwnd = CreateWindowEx(WS_EX_TOPMOST, kMenuClass, u"", WS_POPUP, x, y, size.cx, size.cy,
+  HWND hwnd = CreateWindowEx(WS_EX_TOPMOST, MENU_CLASS, u"", WS_POPUP, x, y, size.cx, size.cy,
                              notify, nullptr, nullptr, nullptr);
   if (hwnd == nullptr) return nullptr;
   state.previousFocus = GetFocus();

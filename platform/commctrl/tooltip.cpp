@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr int kPadX = 4;  // text to the side edges, border included
-constexpr int kPadY = 2;  // text to the top and bottom edges, border included
+constexpr int TIP_PAD_X = 4;  // text to the side edges, border included
+constexpr int TIP_PAD_Y = 2;  // text to the top and bottom edges, border included
 
 void PaintTip(HWND tip) {
   Canvas canvas;
@@ -18,7 +18,7 @@ void PaintTip(HWND tip) {
   Frame(s, {0, 0, s.width, s.height}, SysPixel(COLOR_INFOTEXT), SysPixel(COLOR_INFOTEXT));
   WCHAR text[256] = {};
   int length = GetWindowText(tip, text, 256);
-  RECT r{kPadX, 0, s.width, s.height};
+  RECT r{TIP_PAD_X, 0, s.width, s.height};
   SetTextColor(canvas.dc, GetSysColor(COLOR_INFOTEXT));
   TEXTMETRIC tm{};
   GetTextMetrics(canvas.dc, &tm);
@@ -57,14 +57,14 @@ HWND ShowTip(HWND owner, LPCWSTR text, POINT screen) {
   GetTextMetrics(dc, &tm);
   SelectObject(dc, old);
   ReleaseDC(owner, dc);
-  int width = size.cx + 2 * kPadX;
-  int height = std::max<int>(size.cy, tm.tmHeight) + 2 * kPadY;
+  int width = size.cx + 2 * TIP_PAD_X;
+  int height = std::max<int>(size.cy, tm.tmHeight) + 2 * TIP_PAD_Y;
   int screenWidth = GetSystemMetrics(SM_CXSCREEN);
   int screenHeight = GetSystemMetrics(SM_CYSCREEN);
   int x = std::max(0, std::min<int>(screen.x, screenWidth - width));
   int y = std::max(0, std::min<int>(screen.y, screenHeight - height));
   std::u16string title(text, static_cast<size_t>(length));
-  HWND tip = CreateWindowEx(WS_EX_TOPMOST, kTipClass, title.c_str(), WS_POPUP, x, y, width, height,
+  HWND tip = CreateWindowEx(WS_EX_TOPMOST, TIP_CLASS, title.c_str(), WS_POPUP, x, y, width, height,
                             owner, nullptr, nullptr, nullptr);
   if (tip != nullptr) ShowWindow(tip, SW_SHOWNA);  // the window below keeps the focus
   return tip;

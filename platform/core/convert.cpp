@@ -1,5 +1,7 @@
-// The text conversions that the hosts and the tools share.
+// The text conversions that the platform, the hosts and the tools share.
 #include "platform/core/convert.h"
+
+#include <cassert>
 
 namespace {
 
@@ -16,9 +18,47 @@ bool Side(std::string_view text, int min, int max, int* value) {
   return true;
 }
 
-// Decodes the code point starting at text[i] into cp and its byte count into length;
-// false for a malformed, overlong, surrogate or out-of-range sequence.
-bool DecodeUtf8(std::string_view text, size_t i, char32_t* cp, size_t* length) {
+constexpr char32_t REPLACEMENT = 0xFFFD;
+
+bool IsSurrogate(char32_t c) {
+  return c >= 0xD800 && c <= 0xDFFF;
+}
+
+// The code point at text[*pos] and whether it was whole: a lone surrogate reads as
+// U+FFFD and false.
+bool NextUtf16(std::u16string_view text, size_t* pos, char32_t* cp) {
+  char32_t c = text[(*pos)++];
+  if (c >= 0xD800 && c <= 0xDBFF && *pos < text.size() && text[*pos] >= 0xDC00 &&
+      text[*pos] <= 0xDFFF) {
+    *cp = 0x10000 + ((c - 0xD800) << 10) + (text[(*pos)++] - 0xDC00);
+    return true;
+  }
+  *cp = IsSurrogate(c) ? REPLACEMENT : c;
+  return !IsSurrogate(c);
+}
+
+void AppendUtf8(char32_t cp, std::string* out) {
+  if (cp < 0x80) {
+    *out += static_cast<char>(cp);
+  } else if (cp < 0x800) {
+    *out += static_cast<char>(0xC0 | (cp >> 6));
+    *out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else if (cp < 0x10000) {
+    *out += static_cast<char>(0xE0 | (cp >> 12));
+    *out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (cp & 0x3F));
+  } else {
+    *out += static_cast<char>(0xF0 | (cp >> 18));
+    *out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
+    *out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
+    *out += static_cast<char>(0x80 | (cp & 0x3F));
+  }
+}
+
+}  // namespace
+
+bool ReadUtf8(std::string_view text, size_t* pos, char32_t* cp) {
+  size_t i = *pos;
   unsigned char c = static_cast<unsigned char>(text[i]);
   int extra = c < 0x80 ? 0 : (c >> 5) == 0x6 ? 1 : (c >> 4) == 0xE ? 2 : (c >> 3) == 0x1E ? 3 : -1;
   if (extra < 0 || i + static_cast<size_t>(extra) >= text.size()) return false;
@@ -29,14 +69,20 @@ bool DecodeUtf8(std::string_view text, size_t i, char32_t* cp, size_t* length) {
     value = (value << 6) | (cc & 0x3F);
   }
   constexpr char32_t SHORTEST[] = {0, 0x80, 0x800, 0x10000};  // longer forms are refused
-  if (value < SHORTEST[extra] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
-    return false;
+  if (value < SHORTEST[extra] || value > 0x10FFFF || IsSurrogate(value)) return false;
   *cp = value;
-  *length = static_cast<size_t>(extra + 1);
+  *pos = i + static_cast<size_t>(extra) + 1;
   return true;
 }
 
+char32_t ReadUtf16(std::u16string_view text, size_t* pos) {
+  char32_t cp = 0;
+  NextUtf16(text, pos, &cp);
+  return cp;
+}
+
 void AppendUtf16(char32_t cp, std::u16string* out) {
+  assert(cp <= 0x10FFFF && !IsSurrogate(cp));
   if (cp >= 0x10000) {
     cp -= 0x10000;
     *out += static_cast<char16_t>(0xD800 + (cp >> 10));
@@ -46,16 +92,15 @@ void AppendUtf16(char32_t cp, std::u16string* out) {
   }
 }
 
-}  // namespace
-
 std::u16string Utf8ToUtf16(std::string_view text) {
   std::u16string out;
   for (size_t i = 0; i < text.size();) {
     char32_t cp = 0;
-    size_t length = 1;
-    if (!DecodeUtf8(text, i, &cp, &length)) cp = 0xFFFD;
+    if (!ReadUtf8(text, &i, &cp)) {
+      cp = REPLACEMENT;
+      ++i;
+    }
     AppendUtf16(cp, &out);
-    i += length;
   }
   return out;
 }
@@ -64,10 +109,24 @@ bool Utf8ToUtf16Strict(std::string_view text, std::u16string* out) {
   out->clear();
   for (size_t i = 0; i < text.size();) {
     char32_t cp = 0;
-    size_t length = 0;
-    if (!DecodeUtf8(text, i, &cp, &length)) return false;
+    if (!ReadUtf8(text, &i, &cp)) return false;
     AppendUtf16(cp, out);
-    i += length;
+  }
+  return true;
+}
+
+std::string Utf16ToUtf8(std::u16string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size();) AppendUtf8(ReadUtf16(text, &i), &out);
+  return out;
+}
+
+bool Utf16ToUtf8Strict(std::u16string_view text, std::string* out) {
+  out->clear();
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    if (!NextUtf16(text, &i, &cp)) return false;
+    AppendUtf8(cp, out);
   }
   return true;
 }
@@ -82,34 +141,4 @@ bool ParseScreenSize(std::string_view text, int* width, int* height) {
   *width = w;
   *height = h;
   return true;
-}
-
-std::string Utf16ToUtf8(std::u16string_view text) {
-  std::string out;
-  for (size_t i = 0; i < text.size(); ++i) {
-    char32_t cp = text[i];
-    if (cp >= 0xD800 && cp <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 &&
-        text[i + 1] <= 0xDFFF) {
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-      ++i;
-    } else if (cp >= 0xD800 && cp <= 0xDFFF) {
-      cp = 0xFFFD;
-    }
-    if (cp < 0x80) {
-      out += static_cast<char>(cp);
-    } else if (cp < 0x800) {
-      out += static_cast<char>(0xC0 | (cp >> 6));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else if (cp < 0x10000) {
-      out += static_cast<char>(0xE0 | (cp >> 12));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    } else {
-      out += static_cast<char>(0xF0 | (cp >> 18));
-      out += static_cast<char>(0x80 | ((cp >> 12) & 0x3F));
-      out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-      out += static_cast<char>(0x80 | (cp & 0x3F));
-    }
-  }
-  return out;
 }

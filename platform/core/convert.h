@@ -1,4 +1,5 @@
-// Platform-internal: the text conversions that the hosts and the tools share.
+// Platform-internal: the text conversions that the platform, the hosts and the tools share,
+// the one place where UTF-8 and UTF-16 meet.
 #pragma once
 
 #include <string>
@@ -13,10 +14,24 @@ constexpr int MAX_SCREEN_SIDE = 4096;
 // sizes; false, with width and height untouched, for anything else.
 bool ParseScreenSize(std::string_view text, int* width, int* height);
 
-// UTF-8 to UTF-16; each malformed, overlong or out-of-range sequence becomes U+FFFD.
+// UTF-8 to UTF-16; each byte of a malformed, overlong or out-of-range sequence becomes
+// U+FFFD.
 std::u16string Utf8ToUtf16(std::string_view text);
 // UTF-8 to UTF-16; false, with out unspecified, on any malformed sequence.
 bool Utf8ToUtf16Strict(std::string_view text, std::u16string* out);
 
 // UTF-16 to UTF-8; a lone surrogate becomes U+FFFD.
 std::string Utf16ToUtf8(std::u16string_view text);
+// UTF-16 to UTF-8; false, with out unspecified, on a lone surrogate.
+bool Utf16ToUtf8Strict(std::u16string_view text, std::string* out);
+
+// The steps the conversions are made of, for readers that walk a text themselves.
+
+// Decodes the UTF-8 sequence at text[*pos] and moves *pos past it; false, with both
+// untouched, for a malformed, overlong, surrogate or out-of-range sequence.
+bool ReadUtf8(std::string_view text, size_t* pos, char32_t* cp);
+// The code point at text[*pos], moving *pos past its one or two units; a lone surrogate
+// reads as U+FFFD. Assumes *pos < text.size().
+char32_t ReadUtf16(std::u16string_view text, size_t* pos);
+// Appends a Unicode scalar value as one UTF-16 unit, or as a surrogate pair beyond the BMP.
+void AppendUtf16(char32_t cp, std::u16string* out);

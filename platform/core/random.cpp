@@ -22,19 +22,38 @@ uint32_t Rotl(uint32_t x, int k) {
 
 void SeedFromEnvironmentOrTime() {
   const char* text = std::getenv("TESSEL_SEED");
-  if (text != nullptr && *text != '\0') {
-    char* end = nullptr;
-    unsigned long long value = std::strtoull(text, &end, 10);
-    if (end != nullptr && *end == '\0') {
-      SeedRandom(value);
-      return;
-    }
+  uint64_t seed = 0;
+  if (text != nullptr && ParseSeed(text, &seed)) {
+    SeedRandom(seed);
+    return;
   }
   SeedRandom(static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count() ^
                                    std::chrono::system_clock::now().time_since_epoch().count()));
 }
 
 }  // namespace
+
+bool ParseSeed(std::string_view text, uint64_t* seed) {
+  if (text.empty()) return false;
+  uint64_t value = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    uint64_t digit = static_cast<uint64_t>(c - '0');
+    if (value > (UINT64_MAX - digit) / 10) return false;
+    value = value * 10 + digit;
+  }
+  *seed = value;
+  return true;
+}
+
+bool CheckSeedSetting(std::string* error) {
+  const char* text = std::getenv("TESSEL_SEED");
+  uint64_t seed = 0;
+  if (text == nullptr || ParseSeed(text, &seed)) return true;
+  *error = "TESSEL_SEED must be a whole number from 0 to " + std::to_string(UINT64_MAX) +
+           ", not \"" + std::string(text) + "\"";
+  return false;
+}
 
 void SeedRandom(uint64_t seed) {
   uint64_t x = seed;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/core/convert.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/internal.h"
 
@@ -37,17 +38,6 @@ size_t Length(LPCWSTR text, int count) {
   return n;
 }
 
-// The code point at text[*i], advancing *i past it; a lone surrogate reads as U+FFFD.
-char32_t NextCodePoint(LPCWSTR text, size_t n, size_t* i) {
-  char16_t c = text[(*i)++];
-  if (c >= 0xD800 && c <= 0xDBFF && *i < n && text[*i] >= 0xDC00 && text[*i] <= 0xDFFF) {
-    char16_t low = text[(*i)++];
-    return 0x10000 + ((static_cast<char32_t>(c) - 0xD800) << 10) + (low - 0xDC00);
-  }
-  if (c >= 0xD800 && c <= 0xDFFF) return 0xFFFD;
-  return c;
-}
-
 // What Decode does with line breaks.
 enum class Breaks { Raw, Drop, Split };
 
@@ -56,9 +46,10 @@ enum class Breaks { Raw, Drop, Split };
 void Decode(LPCWSTR text, size_t n, bool prefixes, Breaks breaks) {
   items.clear();
   bool underlineNext = false;
+  std::u16string_view view(text, n);
   size_t i = 0;
   while (i < n) {
-    char32_t cp = NextCodePoint(text, n, &i);
+    char32_t cp = ReadUtf16(view, &i);  // a lone surrogate reads as U+FFFD
     if (prefixes && cp == '&' && !underlineNext) {
       if (i < n && text[i] == '&') {
         ++i;

@@ -80,11 +80,13 @@ namespace res {
 
 bool LibraryPath(std::u16string_view fileName, const std::string& utf8Name,
                  const std::string& language, const std::vector<std::string>& folders,
-                 std::string* path) {
-  std::vector<std::string> searched =
+                 std::string* path, std::vector<std::string>* searched) {
+  std::vector<std::string> candidates =
       IsLanguageComponent(fileName) ? LanguageFolders(language, folders) : folders;
-  for (const std::string& folder : searched) {
+  if (searched != nullptr) searched->clear();
+  for (const std::string& folder : candidates) {
     if (folder.empty()) continue;
+    if (searched != nullptr) searched->push_back(folder);
     std::string candidate = folder + "/" + utf8Name;
     if (access(candidate.c_str(), F_OK) != 0) continue;
     *path = candidate;

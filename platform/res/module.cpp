@@ -6,6 +6,7 @@
 #include <deque>
 #include <memory>
 
+#include "platform/core/convert.h"
 #include "platform/language.h"
 #include "platform/process/internal.h"
 #include "platform/res/language.h"
@@ -23,6 +24,9 @@ namespace {
 constexpr size_t MAX_FILE_NAME = 255;
 
 std::deque<std::unique_ptr<Module>> libraries;  // every library ever read, never freed
+DWORD lastError = 0;                            // what the last failing call left
+std::string lastLibraryFile;                    // what the last LoadLibrary read
+std::vector<std::string> lastLibraryFolders;    // where it looked
 
 Module* ProgramModule() {
   static Module* program = [] {
@@ -102,38 +106,20 @@ bool PlainFileName(LPCWSTR name, std::u16string* wide, std::string* utf8) {
     return false;
   if (wide->empty() || *wide == u"." || wide->find(u"..") != std::u16string::npos) return false;
   if (wide->find(u'.') == std::u16string::npos) *wide += u".dll";  // as the classic call does
-  utf8->clear();
-  for (size_t i = 0; i < wide->size(); ++i) {
-    char32_t c = (*wide)[i];
+  for (char16_t c : *wide)
     if (c == u'/' || c == u'\\' || c < 0x20) return false;
-    if (c >= 0xD800 && c <= 0xDFFF) {
-      if (c >= 0xDC00 || i + 1 >= wide->size() || (*wide)[i + 1] < 0xDC00 ||
-          (*wide)[i + 1] > 0xDFFF)
-        return false;
-      c = 0x10000 + ((c - 0xD800) << 10) + ((*wide)[++i] - 0xDC00);
-    }
-    if (c < 0x80) {
-      utf8->push_back(static_cast<char>(c));
-    } else if (c < 0x800) {
-      utf8->push_back(static_cast<char>(0xC0 | (c >> 6)));
-      utf8->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else if (c < 0x10000) {
-      utf8->push_back(static_cast<char>(0xE0 | (c >> 12)));
-      utf8->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      utf8->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    } else {
-      utf8->push_back(static_cast<char>(0xF0 | (c >> 18)));
-      utf8->push_back(static_cast<char>(0x80 | ((c >> 12) & 0x3F)));
-      utf8->push_back(static_cast<char>(0x80 | ((c >> 6) & 0x3F)));
-      utf8->push_back(static_cast<char>(0x80 | (c & 0x3F)));
-    }
-  }
-  return true;
+  return Utf16ToUtf8Strict(*wide, utf8);  // a lone surrogate names no file
 }
 
 Module* FindLoaded(const std::u16string& fileName) {
   for (const auto& m : libraries)
     if (m->references > 0 && SameText(m->fileName, fileName)) return m.get();
+  return nullptr;
+}
+
+// Records why LoadLibrary failed; null for its caller.
+HMODULE Failed(DWORD error) {
+  lastError = error;
   return nullptr;
 }
 
@@ -178,10 +164,28 @@ HMODULE GetModuleHandle(LPCWSTR name) {
   return FindLoaded(wide);
 }
 
+DWORD GetLastError() {
+  return lastError;
+}
+
+void SetLastError(DWORD error) {
+  lastError = error;
+}
+
+std::string LastLibraryFile() {
+  return lastLibraryFile;
+}
+
+std::vector<std::string> LastLibraryFolders() {
+  return lastLibraryFolders;
+}
+
 HMODULE LoadLibrary(LPCWSTR fileName) {
+  lastLibraryFile.clear();
+  lastLibraryFolders.clear();
   std::u16string wide;
   std::string utf8;
-  if (!PlainFileName(fileName, &wide, &utf8)) return nullptr;
+  if (!PlainFileName(fileName, &wide, &utf8)) return Failed(ERROR_INVALID_NAME);
   if (Module* loaded = FindLoaded(wide)) {
     ++loaded->references;
     return loaded;
@@ -189,14 +193,16 @@ HMODULE LoadLibrary(LPCWSTR fileName) {
   // The language component is read in the user's language, as the handheld's platform
   // picks it by its settings; the game asks for it by its one name.
   std::string path;
-  if (!res::LibraryPath(wide, utf8, UserLanguage(), proc::ProgramFolders(), &path))
-    return nullptr;
+  if (!res::LibraryPath(wide, utf8, UserLanguage(), proc::ProgramFolders(), &path,
+                        &lastLibraryFolders))
+    return Failed(ERROR_MOD_NOT_FOUND);
+  lastLibraryFile = path;
   // The first file found is the library; a broken one is not passed over.
   auto m = std::make_unique<Module>();
   size_t size = 0;
-  if (!res::ReadLibrarySection(path, &m->storage, &size)) return nullptr;
+  if (!res::ReadLibrarySection(path, &m->storage, &size)) return Failed(ERROR_BAD_EXE_FORMAT);
   if (!res::ParseSection(reinterpret_cast<const uint8_t*>(m->storage.data()), size, &m->entries))
-    return nullptr;
+    return Failed(ERROR_BAD_EXE_FORMAT);
   m->fileName = wide;
   m->references = 1;
   libraries.push_back(std::move(m));

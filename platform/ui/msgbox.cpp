@@ -1,11 +1,10 @@
 // Message boxes: a modal dialog sized to its text, with a picture and the buttons of its
-// type, centred on the screen. Every box is recorded for the headless host, which can
-// also answer it.
+// type, centred on the screen. A host that records boxes or answers them itself (the
+// headless one) is told of each; the shared code keeps only the boxes open now.
 #include <algorithm>
-#include <deque>
 #include <vector>
 
-#include "platform/headless.h"
+#include "platform/host.h"
 #include "platform/ui/internal.h"
 #include "platform/ui/look.h"
 
@@ -40,9 +39,6 @@ struct Box {
   POINT iconAt{};
 };
 
-std::vector<headless::MessageBoxRecord> records;
-unsigned recordsGeneration = 0;  // changes when the records are cleared
-std::deque<int> answers;
 std::vector<HWND> openBoxes;  // innermost last
 
 std::vector<ButtonSpec> ButtonsOf(UINT type) {
@@ -220,48 +216,24 @@ int RunBox(HWND owner, Box* box, LPCWSTR caption) {
 }  // namespace
 
 void ui::ResetMessageBoxes() {
-  records.clear();
-  ++recordsGeneration;
-  answers.clear();
   openBoxes.clear();
 }
 
 int MessageBox(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
   ui::EnsureResetHook();
   Box box{text ? text : u"", type, ButtonsOf(type)};
-  records.push_back({owner, box.text, caption ? caption : u"", type, 0});
-  size_t index = records.size() - 1;
-  unsigned generation = recordsGeneration;
-  int answer;
-  if (!answers.empty()) {
-    answer = answers.front();
-    answers.pop_front();
-  } else {
-    answer = RunBox(owner, &box, caption);
-  }
-  if (generation == recordsGeneration && index < records.size()) records[index].answer = answer;
+  const Host& host = CurrentHost();
+  int answer = host.messageBoxAsked != nullptr
+                   ? host.messageBoxAsked(owner, box.text.c_str(), caption ? caption : u"", type)
+                   : 0;
+  if (answer == 0) answer = RunBox(owner, &box, caption);
+  // The host may have changed while the box was open; only the one told is told again.
+  const Host& after = CurrentHost();
+  if (&after == &host && host.messageBoxAsked != nullptr && host.messageBoxAnswered != nullptr)
+    host.messageBoxAnswered(answer);
   return answer;
 }
 
-namespace headless {
-
-const std::vector<MessageBoxRecord>& MessageBoxes() {
-  return records;
+HWND OpenMessageBox() {
+  return openBoxes.empty() ? nullptr : openBoxes.back();
 }
-
-void ClearMessageBoxes() {
-  records.clear();
-  ++recordsGeneration;
-}
-
-void QueueAnswer(int answer) {
-  ui::EnsureResetHook();
-  answers.push_back(answer);
-}
-
-bool AnswerOpenMessageBox(int answer) {
-  if (openBoxes.empty()) return false;
-  return EndDialog(openBoxes.back(), answer) != FALSE;
-}
-
-}  // namespace headless

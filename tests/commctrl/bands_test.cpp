@@ -169,7 +169,7 @@ TEST_F(BandsTest, ABandWithoutGripperCannotBeMoved) {
 // The adornments sit at the right end of the first row: help, OK, close.
 class AdornmentsTest : public ControlsTest {
  protected:
-  static constexpr POINT kHelp{422, 13}, kOk{444, 13}, kClose{466, 13};
+  static constexpr POINT HELP_AT{422, 13}, OK_AT{444, 13}, CLOSE_AT{466, 13};
 };
 
 TEST_F(AdornmentsTest, EachButtonTellsTheParent) {
@@ -178,11 +178,11 @@ TEST_F(AdornmentsTest, EachButtonTellsTheParent) {
   headless::RunUntilIdle();
   EXPECT_EQ(BandRect(bands, 1).right, 412);  // the bands leave the buttons their room
   EXPECT_EQ(SendMessage(bands, RB_GETBARHEIGHT, 0, 0), CMDBAND_ROW_HEIGHT);
-  Tap(kHelp);
+  Tap(HELP_AT);
   EXPECT_EQ(CountOf(WM_HELP), 1);
-  Tap(kOk);
+  Tap(OK_AT);
   EXPECT_EQ(Commands(), std::vector<int>{IDOK});
-  Tap(kClose);
+  Tap(CLOSE_AT);
   EXPECT_EQ(CountOf(WM_CLOSE), 1);
   EXPECT_TRUE(IsWindow(parent));  // closing is the parent's decision
 }
@@ -191,10 +191,10 @@ TEST_F(AdornmentsTest, TheCloseButtonComesAlways) {
   MakeBands({160, 125});
   CommandBands_AddAdornments(bands, nullptr, 0, nullptr);
   headless::RunUntilIdle();
-  Tap(kOk);
-  Tap(kHelp);
+  Tap(OK_AT);
+  Tap(HELP_AT);
   EXPECT_EQ(Log().size(), 0u);
-  Tap(kClose);
+  Tap(CLOSE_AT);
   EXPECT_EQ(CountOf(WM_CLOSE), 1);
 }
 
@@ -202,9 +202,9 @@ TEST_F(AdornmentsTest, SlidingOffBeforeLiftingDoesNothing) {
   MakeBands({160, 125});
   CommandBands_AddAdornments(bands, nullptr, CMDBAR_HELP | CMDBAR_OK, nullptr);
   headless::RunUntilIdle();
-  headless::Press(kClose.x, kClose.y);
-  headless::Move(kClose.x, 100);
-  headless::Release(kClose.x, 100);
+  headless::Press(CLOSE_AT.x, CLOSE_AT.y);
+  headless::Move(CLOSE_AT.x, 100);
+  headless::Release(CLOSE_AT.x, 100);
   headless::RunUntilIdle();
   EXPECT_EQ(CountOf(WM_CLOSE), 0);
 }

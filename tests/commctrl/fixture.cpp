@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr char16_t kParentClass[] = u"CommctrlTestParent";
+constexpr char16_t PARENT_CLASS[] = u"CommctrlTestParent";
 
 LRESULT ParentProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
@@ -32,10 +32,10 @@ void ControlsTest::SetUp() {
   Log().clear();
   WNDCLASS wc{};
   wc.lpfnWndProc = ParentProc;
-  wc.lpszClassName = kParentClass;
+  wc.lpszClassName = PARENT_CLASS;
   wc.hbrBackground = reinterpret_cast<HBRUSH>(GetStockObject(LTGRAY_BRUSH));
   ASSERT_TRUE(RegisterClass(&wc));
-  parent = CreateWindow(kParentClass, u"Parent", WS_VISIBLE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT,
+  parent = CreateWindow(PARENT_CLASS, u"Parent", WS_VISIBLE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT,
                         nullptr, nullptr, nullptr, nullptr);
   ASSERT_NE(parent, nullptr);
 }

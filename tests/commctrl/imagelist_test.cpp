@@ -10,12 +10,12 @@
 
 namespace {
 
-constexpr uint32_t kRed = 0xFF0000, kBlue = 0x0000FF, kWhite = 0xFFFFFF;
+constexpr uint32_t PIXEL_RED = 0xFF0000, PIXEL_BLUE = 0x0000FF, PIXEL_WHITE = 0xFFFFFF;
 
 // A 4 × 2 bitmap: a red 2 × 2 picture and a blue one whose top-left pixel is white.
 HBITMAP TwoPictures() {
-  const uint32_t pixels[] = {kRed, kRed, kWhite, kBlue,  //
-                             kRed, kRed, kBlue,  kBlue};
+  const uint32_t pixels[] = {PIXEL_RED, PIXEL_RED, PIXEL_WHITE, PIXEL_BLUE,  //
+                             PIXEL_RED, PIXEL_RED, PIXEL_BLUE,  PIXEL_BLUE};
   return CreateBitmapFromPixels(4, 2, pixels);
 }
 

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr DWORD kNoItem = 0xFFFFFFFF;
+constexpr DWORD NO_ITEM = 0xFFFFFFFF;
 
 std::u16string ItemText(HMENU menu, UINT position) {
   WCHAR text[64] = {};
@@ -32,7 +32,7 @@ TEST_F(TemplateMenu, HasThePopupsAndItemsOfTheTemplate) {
   ASSERT_EQ(GetMenuItemCount(menu), 2);
   EXPECT_EQ(ItemText(menu, 0), u"&File");
   EXPECT_EQ(ItemText(menu, 1), u"&Help");
-  EXPECT_EQ(GetMenuItemID(menu, 0), kNoItem);  // a popup has no command
+  EXPECT_EQ(GetMenuItemID(menu, 0), NO_ITEM);  // a popup has no command
 
   HMENU file = GetSubMenu(menu, 0);
   ASSERT_NE(file, nullptr);
@@ -43,7 +43,7 @@ TEST_F(TemplateMenu, HasThePopupsAndItemsOfTheTemplate) {
   };
   const Expected expected[] = {
       {u"&Open", 100, MF_ENABLED},    {u"Greyed", 101, MF_GRAYED},  {u"", 0, MF_SEPARATOR},
-      {u"Chec&ked", 102, MF_CHECKED}, {u"More", kNoItem, MF_POPUP}, {u"&Last", 105, MF_ENABLED},
+      {u"Chec&ked", 102, MF_CHECKED}, {u"More", NO_ITEM, MF_POPUP}, {u"&Last", 105, MF_ENABLED},
   };
   ASSERT_EQ(GetMenuItemCount(file), 6);
   for (UINT i = 0; i < 6; ++i) {
@@ -64,7 +64,7 @@ TEST_F(TemplateMenu, EnableByCommandFindsItemsInNestedPopupsAndReturnsThePreviou
   EXPECT_EQ(GetMenuState(menu, 103, MF_BYCOMMAND), MF_GRAYED);
   EXPECT_EQ(EnableMenuItem(menu, 101, MF_BYCOMMAND | MF_ENABLED), static_cast<DWORD>(MF_GRAYED));
   EXPECT_EQ(GetMenuState(menu, 101, MF_BYCOMMAND), MF_ENABLED);
-  EXPECT_EQ(EnableMenuItem(menu, 999, MF_BYCOMMAND | MF_GRAYED), kNoItem);
+  EXPECT_EQ(EnableMenuItem(menu, 999, MF_BYCOMMAND | MF_GRAYED), NO_ITEM);
 }
 
 TEST_F(TemplateMenu, EnableAndCheckByPosition) {
@@ -73,7 +73,7 @@ TEST_F(TemplateMenu, EnableAndCheckByPosition) {
   EXPECT_EQ(GetMenuState(file, 105, MF_BYCOMMAND), MF_GRAYED);
   EXPECT_EQ(CheckMenuItem(file, 3, MF_BYPOSITION | MF_UNCHECKED), static_cast<DWORD>(MF_CHECKED));
   EXPECT_EQ(GetMenuState(file, 102, MF_BYCOMMAND), 0u);
-  EXPECT_EQ(EnableMenuItem(file, 6, MF_BYPOSITION | MF_GRAYED), kNoItem);
+  EXPECT_EQ(EnableMenuItem(file, 6, MF_BYPOSITION | MF_GRAYED), NO_ITEM);
 }
 
 TEST_F(TemplateMenu, ADestroyedMenuAndItsPopupsAreNoLongerMenus) {
@@ -82,7 +82,7 @@ TEST_F(TemplateMenu, ADestroyedMenuAndItsPopupsAreNoLongerMenus) {
   EXPECT_TRUE(DestroyMenu(menu));
   EXPECT_EQ(GetMenuItemCount(menu), -1);
   EXPECT_EQ(GetMenuItemCount(file), -1);
-  EXPECT_EQ(EnableMenuItem(more, 103, MF_BYCOMMAND | MF_GRAYED), kNoItem);
+  EXPECT_EQ(EnableMenuItem(more, 103, MF_BYCOMMAND | MF_GRAYED), NO_ITEM);
   EXPECT_FALSE(DestroyMenu(menu));
   menu = nullptr;
 }
@@ -132,7 +132,7 @@ TEST(Menus, ForeignHandlesAreRefused) {
   int notAMenu = 0;
   HMENU bogus = reinterpret_cast<HMENU>(&notAMenu);
   EXPECT_EQ(GetMenuItemCount(bogus), -1);
-  EXPECT_EQ(EnableMenuItem(bogus, 1, MF_GRAYED), kNoItem);
+  EXPECT_EQ(EnableMenuItem(bogus, 1, MF_GRAYED), NO_ITEM);
   EXPECT_FALSE(AppendMenu(bogus, MF_STRING, 1, u"x"));
   EXPECT_FALSE(DestroyMenu(bogus));
   EXPECT_FALSE(DestroyMenu(nullptr));

@@ -4,7 +4,7 @@
 
 namespace {
 
-constexpr int kNew = 10, kSound = 11, kAbout = 12, kSpare = 13;
+constexpr int BTN_NEW = 10, BTN_SOUND = 11, BTN_ABOUT = 12, BTN_SPARE = 13;
 
 // Buttons: New, separator, Sound (check), About, Spare (no tooltip string left for it).
 class ToolbarTest : public ControlsTest {
@@ -14,11 +14,11 @@ class ToolbarTest : public ControlsTest {
     MakeBands({480});
     bar = CommandBands_GetCommandBar(bands, 0);
     const TBBUTTON buttons[] = {
-        {0, kNew, TBSTATE_ENABLED, TBSTYLE_BUTTON, {0, 0}, 0, -1},
+        {0, BTN_NEW, TBSTATE_ENABLED, TBSTYLE_BUTTON, {0, 0}, 0, -1},
         {0, 0, TBSTATE_ENABLED, TBSTYLE_SEP, {0, 0}, 0, -1},
-        {1, kSound, TBSTATE_ENABLED, TBSTYLE_CHECK, {0, 0}, 0, -1},
-        {2, kAbout, TBSTATE_ENABLED, TBSTYLE_BUTTON, {0, 0}, 0, -1},
-        {3, kSpare, TBSTATE_ENABLED, TBSTYLE_BUTTON, {0, 0}, 0, -1},
+        {1, BTN_SOUND, TBSTATE_ENABLED, TBSTYLE_CHECK, {0, 0}, 0, -1},
+        {2, BTN_ABOUT, TBSTATE_ENABLED, TBSTYLE_BUTTON, {0, 0}, 0, -1},
+        {3, BTN_SPARE, TBSTATE_ENABLED, TBSTYLE_BUTTON, {0, 0}, 0, -1},
     };
     ASSERT_TRUE(CommandBar_AddToolTips(bar, 3, tips));
     ASSERT_TRUE(SendMessage(bar, TB_ADDBUTTONS, 5, reinterpret_cast<LPARAM>(buttons)));
@@ -47,10 +47,10 @@ TEST_F(ToolbarTest, KeepsTheButtonsInOrder) {
   ASSERT_EQ(SendMessage(bar, TB_BUTTONCOUNT, 0, 0), 5);
   TBBUTTON button{};
   ASSERT_TRUE(SendMessage(bar, TB_GETBUTTON, 2, reinterpret_cast<LPARAM>(&button)));
-  EXPECT_EQ(button.idCommand, kSound);
+  EXPECT_EQ(button.idCommand, BTN_SOUND);
   EXPECT_EQ(button.fsStyle, TBSTYLE_CHECK);
   EXPECT_EQ(button.iBitmap, 1);
-  EXPECT_EQ(SendMessage(bar, TB_COMMANDTOINDEX, kAbout, 0), 3);
+  EXPECT_EQ(SendMessage(bar, TB_COMMANDTOINDEX, BTN_ABOUT, 0), 3);
   EXPECT_EQ(SendMessage(bar, TB_COMMANDTOINDEX, 999, 0), -1);
   RECT first{}, separator{}, third{};
   SendMessage(bar, TB_GETITEMRECT, 0, reinterpret_cast<LPARAM>(&first));
@@ -64,7 +64,7 @@ TEST_F(ToolbarTest, KeepsTheButtonsInOrder) {
 TEST_F(ToolbarTest, ATapSendsTheCommandWithTheBarAsItsSource) {
   Tap(ItemCentre(bar, 0));
   Tap(ItemCentre(bar, 3));
-  EXPECT_EQ(Commands(), (std::vector<int>{kNew, kAbout}));
+  EXPECT_EQ(Commands(), (std::vector<int>{BTN_NEW, BTN_ABOUT}));
   EXPECT_EQ(reinterpret_cast<HWND>(Log().back().lParam), bar);
 }
 
@@ -78,7 +78,7 @@ TEST_F(ToolbarTest, SlidingOffBeforeLiftingSendsNothing) {
   Press(0);
   headless::Move(400, 200);
   Release(0);
-  EXPECT_EQ(Commands(), std::vector<int>{kNew});
+  EXPECT_EQ(Commands(), std::vector<int>{BTN_NEW});
 }
 
 TEST_F(ToolbarTest, TappingTheSeparatorDoesNothing) {
@@ -88,44 +88,44 @@ TEST_F(ToolbarTest, TappingTheSeparatorDoesNothing) {
 
 TEST_F(ToolbarTest, ACheckButtonTogglesOnEveryTapAndSendsItsCommand) {
   Tap(ItemCentre(bar, 2));
-  EXPECT_TRUE(SendMessage(bar, TB_ISBUTTONCHECKED, kSound, 0));
+  EXPECT_TRUE(SendMessage(bar, TB_ISBUTTONCHECKED, BTN_SOUND, 0));
   Tap(ItemCentre(bar, 2));
-  EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONCHECKED, kSound, 0));
-  EXPECT_EQ(Commands(), (std::vector<int>{kSound, kSound}));
+  EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONCHECKED, BTN_SOUND, 0));
+  EXPECT_EQ(Commands(), (std::vector<int>{BTN_SOUND, BTN_SOUND}));
 }
 
 TEST_F(ToolbarTest, CheckButtonSetsAndClearsTheState) {
-  EXPECT_TRUE(SendMessage(bar, TB_CHECKBUTTON, kSound, TRUE));
-  EXPECT_TRUE(SendMessage(bar, TB_ISBUTTONCHECKED, kSound, 0));
-  EXPECT_EQ(SendMessage(bar, TB_GETSTATE, kSound, 0), TBSTATE_ENABLED | TBSTATE_CHECKED);
-  EXPECT_TRUE(SendMessage(bar, TB_CHECKBUTTON, kSound, FALSE));
-  EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONCHECKED, kSound, 0));
+  EXPECT_TRUE(SendMessage(bar, TB_CHECKBUTTON, BTN_SOUND, TRUE));
+  EXPECT_TRUE(SendMessage(bar, TB_ISBUTTONCHECKED, BTN_SOUND, 0));
+  EXPECT_EQ(SendMessage(bar, TB_GETSTATE, BTN_SOUND, 0), TBSTATE_ENABLED | TBSTATE_CHECKED);
+  EXPECT_TRUE(SendMessage(bar, TB_CHECKBUTTON, BTN_SOUND, FALSE));
+  EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONCHECKED, BTN_SOUND, 0));
   EXPECT_FALSE(SendMessage(bar, TB_CHECKBUTTON, 999, TRUE));
   EXPECT_EQ(SendMessage(bar, TB_GETSTATE, 999, 0), -1);
   EXPECT_TRUE(Commands().empty());  // setting a state is not a command
 }
 
 TEST_F(ToolbarTest, ADisabledButtonSendsNothingUntilEnabledAgain) {
-  EXPECT_TRUE(SendMessage(bar, TB_ENABLEBUTTON, kAbout, FALSE));
-  EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONENABLED, kAbout, 0));
+  EXPECT_TRUE(SendMessage(bar, TB_ENABLEBUTTON, BTN_ABOUT, FALSE));
+  EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONENABLED, BTN_ABOUT, 0));
   Tap(ItemCentre(bar, 3));
   EXPECT_TRUE(Commands().empty());
-  EXPECT_TRUE(SendMessage(bar, TB_ENABLEBUTTON, kAbout, TRUE));
-  EXPECT_TRUE(SendMessage(bar, TB_ISBUTTONENABLED, kAbout, 0));
+  EXPECT_TRUE(SendMessage(bar, TB_ENABLEBUTTON, BTN_ABOUT, TRUE));
+  EXPECT_TRUE(SendMessage(bar, TB_ISBUTTONENABLED, BTN_ABOUT, 0));
   Tap(ItemCentre(bar, 3));
-  EXPECT_EQ(Commands(), std::vector<int>{kAbout});
+  EXPECT_EQ(Commands(), std::vector<int>{BTN_ABOUT});
 }
 
 TEST_F(ToolbarTest, ADisabledCheckButtonKeepsItsState) {
-  SendMessage(bar, TB_ENABLEBUTTON, kSound, FALSE);
+  SendMessage(bar, TB_ENABLEBUTTON, BTN_SOUND, FALSE);
   Tap(ItemCentre(bar, 2));
-  EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONCHECKED, kSound, 0));
+  EXPECT_FALSE(SendMessage(bar, TB_ISBUTTONCHECKED, BTN_SOUND, 0));
   EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(ToolbarTest, ButtonDisabledWhileHeldSendsNothingOnRelease) {
   Press(0);
-  SendMessage(bar, TB_ENABLEBUTTON, kNew, FALSE);
+  SendMessage(bar, TB_ENABLEBUTTON, BTN_NEW, FALSE);
   Release(0);
   EXPECT_TRUE(Commands().empty());
 }
@@ -155,11 +155,11 @@ TEST_F(ToolbarTest, AStylusRestingOnAButtonShowsItsTooltip) {
     EXPECT_EQ(OpenTip(), nullptr);
   }
   // Lifting the stylus on the button still chose it.
-  EXPECT_EQ(Commands(), (std::vector<int>{kNew, kSound, kAbout}));
+  EXPECT_EQ(Commands(), (std::vector<int>{BTN_NEW, BTN_SOUND, BTN_ABOUT}));
 }
 
 TEST_F(ToolbarTest, ADisabledButtonStillShowsItsTooltip) {
-  SendMessage(bar, TB_ENABLEBUTTON, kAbout, FALSE);
+  SendMessage(bar, TB_ENABLEBUTTON, BTN_ABOUT, FALSE);
   Press(3);
   headless::Advance(TOOLTIP_DELAY_MS);
   ASSERT_NE(OpenTip(), nullptr);
@@ -237,7 +237,7 @@ TEST_F(ToolbarTest, DeletingAButtonMovesTheOthers) {
   RECT before{};
   SendMessage(bar, TB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&before));
   EXPECT_TRUE(SendMessage(bar, TB_DELETEBUTTON, 0, 0));
-  EXPECT_EQ(SendMessage(bar, TB_COMMANDTOINDEX, kSound, 0), 1);
+  EXPECT_EQ(SendMessage(bar, TB_COMMANDTOINDEX, BTN_SOUND, 0), 1);
   RECT after{};
   SendMessage(bar, TB_GETITEMRECT, 1, reinterpret_cast<LPARAM>(&after));
   EXPECT_LT(after.left, before.left);

@@ -25,14 +25,17 @@ std::string ReadFile(const std::string& path) {
   return text.str();
 }
 
-// Runs the tool with arguments and standard input, and collects what it printed.
-Output Engine(const std::string& arguments, const std::string& input = "") {
+// Runs the tool with arguments and standard input, and collects what it printed. seed:
+// the value of TESSEL_SEED (null: unset).
+Output Engine(const std::string& arguments, const std::string& input = "",
+              const char* seed = nullptr) {
   // CTest may run several cases at once: each process has files of its own.
   const std::string dir = ::testing::TempDir() + std::to_string(getpid()) + "_";
   const std::string in = dir + "engine_in", out = dir + "engine_out", err = dir + "engine_err";
   std::ofstream(in, std::ios::binary) << input;
-  std::string command = std::string("'") + TESSEL_ENGINE + "' " + arguments + " <'" + in + "' >'" +
-                        out + "' 2>'" + err + "'";
+  std::string env = seed != nullptr ? std::string("env 'TESSEL_SEED=") + seed + "' " : "";
+  std::string command = env + "'" + TESSEL_ENGINE + "' " + arguments + " <'" + in + "' >'" + out +
+                        "' 2>'" + err + "'";
   int status = std::system(command.c_str());
   return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
 }
@@ -158,6 +161,30 @@ TEST(EngineTool, BadArgumentsGiveTheUsageAndExitCodeTwo) {
   Output help = Engine("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("usage:"), std::string::npos);
+}
+
+// TESSEL_SEED is refused as a bad argument is when it holds no seed, for every command;
+// --seed takes the same values.
+TEST(EngineTool, AMalformedSeedIsRefused) {
+  for (const char* bad : {"", "seven", "12abc", "12 ", " 12", "-1", "+1", "18446744073709551616"}) {
+    for (const char* command : {"selfplay --games 1 --max-plies 2", "eval", "search"}) {
+      Output r = Engine(command, "", bad);
+      EXPECT_EQ(r.exitCode, 2) << command << " \"" << bad << '"';
+      EXPECT_EQ(r.err,
+                "tessel-engine: TESSEL_SEED must be a whole number from 0 to "
+                "18446744073709551615, not \"" +
+                    std::string(bad) + "\"\n");
+      EXPECT_EQ(r.out, "");
+    }
+    std::string quoted = std::string("'") + bad + "'";
+    EXPECT_EQ(Engine("selfplay --seed " + quoted).exitCode, 2) << quoted;
+  }
+  for (const char* good : {"0", "11", "18446744073709551615"}) {
+    Output r = Engine("selfplay --games 1 --max-plies 2", "", good);
+    EXPECT_EQ(r.exitCode, 0) << good << ": " << r.err;
+    EXPECT_EQ(r.out.rfind(std::string("seed ") + good + "\n", 0), 0u) << r.out;
+    EXPECT_EQ(Engine(std::string("selfplay --games 1 --max-plies 2 --seed ") + good).exitCode, 0);
+  }
 }
 
 std::string WithoutLastLine(const std::string& text) {

@@ -316,6 +316,24 @@ TEST_F(CompilerTest, NamedTypesAndIdsAreStoredInCapitals) {
   EXPECT_EQ(memcmp(entries[2].data, raw, sizeof raw), 0);
 }
 
+// A narrow string in named data is stored as UTF-8: a pair written as escapes becomes one
+// four-byte sequence, and a lone surrogate becomes U+FFFD rather than a broken sequence.
+TEST_F(CompilerTest, NarrowStringsInDataAreStoredAsUtf8) {
+  ASSERT_EQ(Compile("1 RCDATA\nBEGIN\n \"M\xC3\xBC\", \"\\x20AC\", \"\\xD83D\\xDE00\", "
+                    "\"\\xD800\", \"\\xDC00!\"\nEND\n"),
+            0)
+      << errors_;
+  std::vector<ResourceEntry> entries = Entries();
+  ASSERT_EQ(entries.size(), 1u);
+  const std::string want =
+      "M\xC3\xBC"
+      "\xE2\x82\xAC"
+      "\xF0\x9F\x98\x80"
+      "\xEF\xBF\xBD"
+      "\xEF\xBF\xBD!";
+  EXPECT_EQ(std::string(reinterpret_cast<const char*>(entries[0].data), entries[0].size), want);
+}
+
 TEST_F(CompilerTest, DependencyFileListsEveryFileRead) {
   restest::WriteFile(folder_ + "/ids.h", "#define A 1\n");
   ASSERT_EQ(

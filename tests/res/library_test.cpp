@@ -1,5 +1,6 @@
 // Resource-only libraries: read from the program's folder by plain file name, never run,
-// never from the current folder; anything that is not such a library gives null.
+// never from the current folder; anything that is not such a library gives null, and
+// GetLastError says why.
 #include <elf.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -7,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/core/convert.h"
 #include "platform/gdi.h"
 #include "platform/resource.h"
 #include "tests/res/support.h"
@@ -32,14 +34,15 @@ std::u16string String(HMODULE module, UINT id) {
 // A file in the program's folder under a name of its own, removed at the end.
 class FolderFile {
  public:
-  explicit FolderFile(const std::string& bytes) {
+  // tag: UTF-8 text put into the name before the extension.
+  explicit FolderFile(const std::string& bytes, const std::string& tag = "") {
     static int count = 0;
-    name_ = "res_test_" + std::to_string(getpid()) + "_" + std::to_string(++count) + ".dll";
+    name_ = "res_test_" + std::to_string(getpid()) + "_" + std::to_string(++count) + tag + ".dll";
     restest::WriteFile(Path(), bytes);
   }
   ~FolderFile() { std::filesystem::remove(Path()); }
   std::string Path() const { return restest::ProgramFolder() + "/" + name_; }
-  std::u16string Name() const { return Widen(name_); }
+  std::u16string Name() const { return Utf8ToUtf16(name_); }
 
  private:
   std::string name_;
@@ -137,11 +140,34 @@ TEST(Library, NamesWithPathsAreRefused) {
            folder + u"/ResTestLib.dll", u"./ResTestLib.dll", u"../bin/ResTestLib.dll",
            u"..\\ResTestLib.dll", u"sub\\ResTestLib.dll", u"..", u".", u"", u"Res\nTestLib.dll",
            u"a..b.dll", std::u16string(300, u'a')}) {
+    SetLastError(0);
     EXPECT_EQ(LoadLibrary(name.c_str()), nullptr) << std::string(name.begin(), name.end());
+    EXPECT_EQ(GetLastError(), ERROR_INVALID_NAME) << std::string(name.begin(), name.end());
   }
   EXPECT_EQ(LoadLibrary(nullptr), nullptr);
   EXPECT_EQ(LoadLibrary(u"NoSuchLibrary.dll"), nullptr);
+  EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
+  EXPECT_EQ(LastLibraryFile(), "");
+  ASSERT_FALSE(LastLibraryFolders().empty());
+  EXPECT_EQ(LastLibraryFolders()[0], restest::ProgramFolder()) << "the program's folder first";
   EXPECT_EQ(GetModuleHandle(u"NoSuchLibrary.dll"), nullptr);
+}
+
+// The file system sees the name as UTF-8, a character beyond the BMP as one sequence; a
+// name with half of a surrogate pair names no file and is refused.
+TEST(Library, NamesBeyondAsciiAreFoundAndLoneSurrogatesRefused) {
+  FolderFile file(LibraryBytes(), "_M\xC3\xBChle_\xF0\x9F\x98\x80");
+  std::u16string name = file.Name();
+  HMODULE lib = LoadLibrary(name.c_str());
+  EXPECT_NE(lib, nullptr);
+  EXPECT_TRUE(FreeLibrary(lib));
+  size_t high = name.find(char16_t{0xD83D});
+  ASSERT_NE(high, std::u16string::npos);
+  std::u16string loneHigh = name, loneLow = name;
+  loneHigh.erase(high + 1, 1);
+  loneLow.erase(high, 1);
+  EXPECT_EQ(LoadLibrary(loneHigh.c_str()), nullptr);
+  EXPECT_EQ(LoadLibrary(loneLow.c_str()), nullptr);
 }
 
 TEST(Library, CurrentFolderIsNeverSearched) {
@@ -185,7 +211,10 @@ TEST(Library, BrokenAndForeignFilesGiveNull) {
   };
   for (const auto& [what, bytes] : cases) {
     FolderFile file(bytes);
+    SetLastError(0);
     EXPECT_EQ(LoadLibrary(file.Name().c_str()), nullptr) << what;
+    EXPECT_EQ(GetLastError(), ERROR_BAD_EXE_FORMAT) << what;
+    EXPECT_EQ(LastLibraryFile(), file.Path()) << what;
   }
   FolderFile intact(good);
   EXPECT_NE(LoadLibrary(intact.Name().c_str()), nullptr) << "the same bytes unpatched load";

@@ -12,9 +12,10 @@ struct ChildResult {
 // The folder of the running test program, where the build puts every program.
 std::string ProgramFolder();
 // Runs the program with the arguments and the test's environment; kills it after
-// `seconds`. While it runs, `idle` is called every few milliseconds (may be null).
+// `seconds`. While it runs, `idle` is called every few milliseconds (may be null). With
+// `errors`, standard error goes there alone instead of into the output.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                     int seconds = 60, void (*idle)() = nullptr);
+                     int seconds = 60, void (*idle)() = nullptr, std::string* errors = nullptr);
 // A new private folder under the temporary folder, and its removal with its files.
 std::string MakeTempFolder(const char* prefix);
 void RemoveFolder(const std::string& folder);

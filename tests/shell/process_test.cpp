@@ -1,9 +1,13 @@
-// The program as a process: without its language component it says so and ends, and a
-// second start finds the first window, brings it to the front and ends without a window.
+// The program as a process: without a loadable language component it says so, names the
+// file and the cause, and fails; a second start finds the first window, brings it to the front and
+// ends without a window.
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "platform/headless.h"
@@ -23,10 +27,52 @@ std::string Runner() {
   return ProgramFolder() + "/tessel-run";
 }
 
-TEST(MissingLanguageComponent, ShowsTheOneMessageAndEndsWithExitCode0) {
+std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// A language component that cannot be loaded: the designed message box, then one line on
+// standard error naming the file and the cause, and a failure's exit code.
+struct BrokenComponent {
+  const char* name;
+  bool present;            // whether a file TesselLangComp.dll lies beside the program
+  std::string (*bytes)();  // its contents
+};
+
+std::string RealComponent() {
+  return ReadBytes(ProgramFolder() + "/TesselLangComp.dll");
+}
+
+const BrokenComponent BROKEN_COMPONENTS[] = {
+    {"Missing", false, nullptr},
+    {"Empty", true, [] { return std::string(); }},
+    {"Truncated", true, [] { return RealComponent().substr(0, RealComponent().size() / 2); }},
+    {"OtherMachine", true,
+     [] {
+       std::string elf = RealComponent();
+       elf.replace(18, 2, std::string("\x28\x00", 2));  // e_machine: 32-bit ARM
+       return elf;
+     }},
+    {"RandomBytes", true,
+     [] {
+       std::string noise(4096, '\0');
+       uint32_t x = 2463534242u;
+       for (char& c : noise) {
+         x ^= x << 13, x ^= x >> 17, x ^= x << 5;
+         c = static_cast<char>(x);
+       }
+       return noise;
+     }},
+};
+
+class LanguageComponentTest : public testing::TestWithParam<BrokenComponent> {};
+
+TEST_P(LanguageComponentTest, ShowsTheMessageSaysWhyAndFails) {
   if (Exists(TESSEL_INSTALLED_LANGUAGE_COMPONENT))
     GTEST_SKIP() << "an installed " << TESSEL_INSTALLED_LANGUAGE_COMPONENT
                  << " would be found instead";
+  const BrokenComponent& c = GetParam();
   std::string folder = MakeTempFolder("tessel-nolang");
   ASSERT_FALSE(folder.empty());
   std::string program = folder + "/tessel-run";
@@ -34,13 +80,28 @@ TEST(MissingLanguageComponent, ShowsTheOneMessageAndEndsWithExitCode0) {
   std::filesystem::create_hard_link(Runner(), program, linked);
   if (linked) std::filesystem::copy_file(Runner(), program);  // another file system
   ASSERT_TRUE(WriteText(folder + "/empty.tessel", ""));
-  ChildResult run = RunChild(program, {folder + "/empty.tessel"});
-  EXPECT_EQ(run.status, 0) << run.output;
+  std::string component = folder + "/TesselLangComp.dll";
+  if (c.present) {
+    ASSERT_TRUE(WriteText(component, c.bytes()));
+  }
+  std::string errors;
+  ChildResult run = RunChild(program, {folder + "/empty.tessel"}, 60, nullptr, &errors);
+  EXPECT_EQ(run.status, 1) << run.output << errors;
   EXPECT_EQ(run.output,
             "message box \"Error\": Can't load library file TesselLangComp.dll\n"
-            "exit code 0\n");
+            "exit code 1\n");
+  std::string installFolder =
+      std::filesystem::path(TESSEL_INSTALLED_LANGUAGE_COMPONENT).parent_path().string();
+  EXPECT_EQ(errors, c.present ? "tessel: " + component + ": not a valid language component\n"
+                              : "tessel: TesselLangComp.dll: not found in " + folder + ", " +
+                                    installFolder + "\n");
   RemoveFolder(folder);
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, LanguageComponentTest, testing::ValuesIn(BROKEN_COMPONENTS),
+                         [](const testing::TestParamInfo<BrokenComponent>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // Cross-process windows are found in a private runtime folder of the test's own.
 class SecondStartTest : public ProgramTest {

@@ -84,6 +84,36 @@ TEST_F(RunnerTest, TheRecordOfAComputerGameEqualsTheEnginesGameOfTheSameSeed) {
   }
 }
 
+// A TESSEL_SEED that holds no seed is refused before the program runs, as a bad script is;
+// a good one is taken.
+TEST_F(RunnerTest, AMalformedSeedIsRefusedBeforeTheProgramRuns) {
+  struct Case {
+    const char* seed;
+    int status;
+  };
+  const Case cases[] = {{"", 2},      {"abc", 2},
+                        {"12abc", 2}, {"-3", 2},
+                        {" 7", 2},    {"18446744073709551616", 2},
+                        {"7", 0},     {"18446744073709551615", 0}};
+  for (const Case& c : cases) {
+    setenv("TESSEL_SEED", c.seed, 1);
+    std::string errors;
+    ASSERT_TRUE(WriteText(folder + "/script.tessel", "close\n"));
+    ChildResult run = RunChild(Runner(), {folder + "/script.tessel"}, 60, nullptr, &errors);
+    unsetenv("TESSEL_SEED");
+    EXPECT_EQ(run.status, c.status) << '"' << c.seed << "\": " << run.output << errors;
+    if (c.status == 0) {
+      EXPECT_EQ(errors, "") << c.seed;
+    } else {
+      EXPECT_EQ(run.output, "") << c.seed;
+      EXPECT_EQ(errors,
+                "tessel-run: TESSEL_SEED must be a whole number from 0 to "
+                "18446744073709551615, not \"" +
+                    std::string(c.seed) + "\"\n");
+    }
+  }
+}
+
 TEST_F(RunnerTest, ARecordThatCannotBeWrittenIsRefusedBeforeTheProgramRuns) {
   ChildResult run = Run("close\n", {"--record", folder + "/no/such/folder/record.txt"});
   EXPECT_EQ(run.status, 1);
@@ -212,7 +242,9 @@ TEST_F(RunnerTest, AByteOrderMarkBeforeTheFirstStepIsAccepted) {
   EXPECT_EQ(run.status, 0) << run.output;
   EXPECT_EQ(run.output, "exit code 0\n");
   // Only at the very start: inside the script it is a fault.
-  run = Run("wait 4000\n\xEF\xBB\xBF" "close\n");
+  run =
+      Run("wait 4000\n\xEF\xBB\xBF"
+          "close\n");
   EXPECT_EQ(run.status, 2) << run.output;
 }
 

@@ -1,6 +1,7 @@
 // Message boxes on the headless host: the record of every box, queued answers, answers
 // from script steps and from taps on the buttons, the keys, the quit defaults, the size
-// and timers that keep firing while a box is open.
+// and timers that keep firing while a box is open; and on a host that neither records
+// nor answers boxes, no record at all.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +9,7 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
+#include "platform/host.h"
 #include "tests/ui/owner.h"
 
 namespace {
@@ -204,6 +206,49 @@ TEST_F(MessageBoxTest, DefaultLookFollowsTheFocusedButton) {
   EXPECT_EQ(noBefore, 0xFFFFFFu);
   EXPECT_EQ(yesAfter, 0xFFFFFFu);
   EXPECT_EQ(noAfter, 0x000000u);
+}
+
+}  // namespace
+
+namespace {
+
+// A host without the message-box hooks, as the desktop's: a person answers each box No.
+void PlainScreen(int* width, int* height) {
+  *width = 480;
+  *height = 240;
+}
+DWORD PlainNow() {
+  return 0;
+}
+bool PlainPoll(HostEvent*) {
+  return false;
+}
+HostWait AnswerLikeAPerson(HostEvent*, DWORD) {
+  HWND box = OpenMessageBox();
+  if (box == nullptr) return HostWait::Quit;
+  EndDialog(box, IDNO);
+  return HostWait::Woken;
+}
+void PlainPresent(const Surface&) {}
+void PlainRaise() {}
+void PlainTitle(LPCWSTR) {}
+
+const Host PLAIN_HOST = {"plain",           PlainScreen,  PlainNow,   PlainPoll,
+                         AnswerLikeAPerson, PlainPresent, PlainRaise, PlainTitle,
+                         nullptr,           nullptr,      false,      nullptr};
+
+// The shared message-box code records nothing and answers nothing by itself: on a host
+// without the hooks every box is shown, and the headless host's record and queue stay
+// untouched.
+TEST(MessageBoxWithoutHooks, EveryBoxIsShownAndNothingIsKept) {
+  headless::Start(480, 240);
+  InstallHost(&PLAIN_HOST);
+  headless::QueueAnswer(IDYES);
+  for (int i = 0; i < 3; ++i)
+    EXPECT_EQ(MessageBox(nullptr, u"Frage?", u"The Tessel", MB_YESNO), IDNO) << "box " << i;
+  EXPECT_TRUE(headless::MessageBoxes().empty());
+  EXPECT_EQ(OpenMessageBox(), nullptr);
+  headless::Stop();
 }
 
 }  // namespace

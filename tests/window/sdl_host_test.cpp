@@ -271,6 +271,16 @@ TEST_F(SdlHostTest, TheQuitMessageCarriesTheExitCode) {
   EXPECT_EQ(Finish(run), 7);
 }
 
+constexpr int IDNO_ANSWER = 7;  // IDNO, the probe's exit code after its box
+
+// On the desktop a message box is shown for a person to answer; the host asks for no
+// record and no queued answers (those are the headless host's).
+TEST_F(SdlHostTest, AMessageBoxIsShownAndNeitherRecordedNorAnsweredByTheHost) {
+  Child run = Spawn({"box"}, dummy);
+  ASSERT_GT(run.pid, 0);
+  EXPECT_EQ(Finish(run), IDNO_ANSWER);
+}
+
 TEST_F(SdlHostTest, WithoutADisplayItSaysHowToGetOne) {
   Child run = Spawn({"quit", "0"}, {"SDL_VIDEODRIVER=x11",
                                     "DISPLAY=", "WAYLAND_DISPLAY=", "TESSEL_RUNTIME_DIR=" + dir});
@@ -283,8 +293,10 @@ TEST_F(SdlHostTest, WithoutADisplayItSaysHowToGetOne) {
 }
 
 TEST_F(SdlHostTest, MalformedSettingsAreRefusedWithAReason) {
-  for (std::string bad : {"TESSEL_SCREEN=480", "TESSEL_SCREEN=480x-1", "TESSEL_SCREEN=100x100",
-                          "TESSEL_SCALE=0", "TESSEL_SCALE=two"}) {
+  for (std::string bad :
+       {"TESSEL_SCREEN=480", "TESSEL_SCREEN=480x-1", "TESSEL_SCREEN=100x100", "TESSEL_SCALE=0",
+        "TESSEL_SCALE=two", "TESSEL_SEED=seven", "TESSEL_SEED=12abc", "TESSEL_SEED=-1",
+        "TESSEL_SEED=18446744073709551616", "TESSEL_SEED= 5"}) {
     std::vector<std::string> env = dummy;
     env.push_back(bad);
     Child run = Spawn({"quit", "0"}, env);
@@ -292,6 +304,22 @@ TEST_F(SdlHostTest, MalformedSettingsAreRefusedWithAReason) {
     std::string err = ReadAll(run.err);
     EXPECT_EQ(Finish(run), 1) << bad;
     EXPECT_NE(err.find(bad.substr(0, bad.find('='))), std::string::npos) << err;
+    if (bad.rfind("TESSEL_SEED=", 0) == 0)
+      EXPECT_EQ(err,
+                "tessel: TESSEL_SEED must be a whole number from 0 to 18446744073709551615, "
+                "not \"" +
+                    bad.substr(12) + "\"\n");
+  }
+}
+
+TEST_F(SdlHostTest, SeedsFromZeroToTheLargest64BitNumberAreAccepted) {
+  for (std::string good : {"TESSEL_SEED=0", "TESSEL_SEED=42", "TESSEL_SEED=18446744073709551615"}) {
+    std::vector<std::string> env = dummy;
+    env.push_back(good);
+    Child run = Spawn({"quit", "3"}, env);
+    ASSERT_GT(run.pid, 0);
+    std::string err = ReadAll(run.err);
+    EXPECT_EQ(Finish(run), 3) << good << ": " << err;
   }
 }
 

@@ -6,6 +6,9 @@
 //   "echo"     show "Target" with a 16 × 16 icon, say "ready" once it is on the screen, then
 //              report its stylus, hover, character and size messages one per line until it
 //              is closed
+//   "box"      show a yes/no message box over "Target" that a 50 ms timer answers No (7)
+//              once it is open; the exit code is the box's answer, 9 when the host asks
+//              to record or answer boxes itself
 //   "splash"   show "Target" disabled beneath a caption-less dialog, as the program's splash
 //              does, say "ready"; exit code 5 once "Target" is closed
 //   "single"   start as the program does: wait for a byte on standard input, then look for
@@ -26,6 +29,7 @@
 
 #include "platform/dialog.h"
 #include "platform/gdi.h"
+#include "platform/host.h"
 #include "platform/window.h"
 
 namespace {
@@ -93,6 +97,14 @@ HWND ShowSplash(HWND owner) {
   HWND dialog = CreateDialogIndirectParam(nullptr, &splash.head, owner, SplashProc, 0);
   if (dialog != nullptr) EnableWindow(owner, FALSE);
   return dialog;
+}
+
+// Answers the open message box as a person would, once it is open.
+void AnswerBox(HWND hwnd, UINT, UINT_PTR id, DWORD) {
+  HWND box = OpenMessageBox();
+  if (box == nullptr || !IsWindowVisible(box)) return;
+  KillTimer(hwnd, id);
+  EndDialog(box, IDNO);
 }
 
 void SetProbeIcon(HWND hwnd) {
@@ -187,6 +199,12 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) 
     SetProbeIcon(target);
     SetTimer(target, 1, 300, nullptr);
     return Loop();
+  }
+  if (command == u"box") {
+    const Host& host = CurrentHost();
+    if (host.messageBoxAsked != nullptr || host.messageBoxAnswered != nullptr) return 9;
+    SetTimer(target, 2, 50, AnswerBox);
+    return MessageBox(target, u"Frage?", u"Probe", MB_YESNO | MB_ICONQUESTION);
   }
   if (command == u"splash") {
     splashing = true;

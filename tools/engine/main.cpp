@@ -54,10 +54,12 @@ bool ParseCount(const char* text, uint64_t min, uint64_t max, uint64_t& value) {
   return value >= min && value <= max;
 }
 
-// The seed named by TESSEL_SEED, else one from the clock; printed so a run can be repeated.
+// The seed named by TESSEL_SEED (checked at the start), else one from the clock; printed
+// so a run can be repeated.
 uint64_t DefaultSeed() {
   uint64_t seed = 0;
-  if (ParseCount(std::getenv("TESSEL_SEED"), 0, UINT64_MAX, seed)) return seed;
+  if (const char* text = std::getenv("TESSEL_SEED"); text != nullptr && ParseSeed(text, &seed))
+    return seed;
   return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 
@@ -84,7 +86,7 @@ int SelfPlay(int argc, char** argv) {
         return Usage("--max-plies needs a number from 1");
       ++i;
     } else if (arg == "--seed") {
-      if (!ParseCount(value, 0, UINT64_MAX, seed)) return Usage("--seed needs a number");
+      if (value == nullptr || !ParseSeed(value, &seed)) return Usage("--seed needs a number");
       seedGiven = true;
       ++i;
     } else {
@@ -158,7 +160,7 @@ int Positions(int argc, char** argv, bool search) {
     if (search && arg == "--random" && value != nullptr && std::strcmp(value, "zero") == 0) {
       SetSearchRandomSource(NoRandom);
       ++i;
-    } else if (search && arg == "--seed" && ParseCount(value, 0, UINT64_MAX, seed)) {
+    } else if (search && arg == "--seed" && value != nullptr && ParseSeed(value, &seed)) {
       SeedRandom(seed);
       ++i;
     } else {
@@ -205,6 +207,11 @@ int main(int argc, char** argv) {
   if (command == "--help" || command == "-h" || command == "help") {
     std::fputs(USAGE, stdout);
     return 0;
+  }
+  // A malformed setting is refused as a bad argument is, before anything runs.
+  if (std::string error; !CheckSeedSetting(&error)) {
+    std::fprintf(stderr, "tessel-engine: %s\n", error.c_str());
+    return EXIT_USAGE;
   }
   if (command == "selfplay") return SelfPlay(argc, argv);
   if (command == "eval") return Positions(argc, argv, false);

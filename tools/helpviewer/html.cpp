@@ -129,13 +129,7 @@ bool IsBlockLevel(int role) {
 
 void AppendCodePoint(std::u16string* out, char32_t c) {
   if (c == 0 || (c >= 0xD800 && c <= 0xDFFF) || c > 0x10FFFF) c = REPLACEMENT;
-  if (c < 0x10000) {
-    out->push_back(static_cast<char16_t>(c));
-  } else {
-    c -= 0x10000;
-    out->push_back(static_cast<char16_t>(0xD800 + (c >> 10)));
-    out->push_back(static_cast<char16_t>(0xDC00 + (c & 0x3FF)));
-  }
+  AppendUtf16(c, out);
 }
 
 // A numeric reference's digits after "&#" up to the ';'; false when malformed.

@@ -7,6 +7,8 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/core/convert.h"
+
 namespace {
 
 enum class TokenKind { Word, Space, Break };
@@ -102,12 +104,13 @@ void FinishLine(Setter& s) {
 void PlaceByCharacters(Setter& s, const std::vector<Token>& word) {
   for (const Token& t : word) {
     for (size_t i = 0; i < t.text.size();) {
-      size_t n = (t.text[i] >= 0xD800 && t.text[i] < 0xDC00 && i + 1 < t.text.size()) ? 2 : 1;
-      std::u16string_view c = t.text.substr(i, n);
+      size_t next = i;
+      ReadUtf16(t.text, &next);
+      std::u16string_view c = t.text.substr(i, next - i);
       int w = Width(s, t.run, c);
       if (!s.line.empty() && s.x + w > s.right) FinishLine(s);
       Place(s, t.run, c, w);
-      i += n;
+      i = next;
     }
   }
 }

@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/convert.h"
+
 namespace rc {
 
 namespace fs = std::filesystem;
@@ -41,46 +43,6 @@ bool ReadWholeFile(const std::string& path, std::string* out) {
   if (in.bad()) return false;
   *out = buffer.str();
   return true;
-}
-
-// Decodes one UTF-8 sequence at text[*pos]; false when it is malformed.
-bool DecodeUtf8(const std::string& text, size_t* pos, char32_t* out) {
-  auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
-  unsigned char c = byte(*pos);
-  int extra = 0;
-  char32_t cp = 0;
-  if (c < 0x80) {
-    cp = c;
-  } else if ((c & 0xE0) == 0xC0) {
-    extra = 1, cp = c & 0x1F;
-  } else if ((c & 0xF0) == 0xE0) {
-    extra = 2, cp = c & 0x0F;
-  } else if ((c & 0xF8) == 0xF0) {
-    extra = 3, cp = c & 0x07;
-  } else {
-    return false;
-  }
-  if (*pos + extra >= text.size()) return false;
-  for (int i = 1; i <= extra; ++i) {
-    unsigned char cc = byte(*pos + i);
-    if ((cc & 0xC0) != 0x80) return false;
-    cp = (cp << 6) | (cc & 0x3F);
-  }
-  static const char32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-  if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return false;
-  *pos += extra + 1;
-  *out = cp;
-  return true;
-}
-
-void AppendUtf16(std::u16string* s, char32_t cp) {
-  if (cp < 0x10000) {
-    s->push_back(static_cast<char16_t>(cp));
-  } else {
-    cp -= 0x10000;
-    s->push_back(static_cast<char16_t>(0xD800 + (cp >> 10)));
-    s->push_back(static_cast<char16_t>(0xDC00 + (cp & 0x3FF)));
-  }
 }
 
 }  // namespace
@@ -272,8 +234,8 @@ Token Lexer::Scan(Source& s, bool inDirective) {
         continue;
       }
       char32_t cp;
-      if (!DecodeUtf8(s.text, &s.pos, &cp)) Fail(s.Here(), "invalid UTF-8 in string");
-      AppendUtf16(&t.str, cp);
+      if (!ReadUtf8(s.text, &s.pos, &cp)) Fail(s.Here(), "invalid UTF-8 in string");
+      AppendUtf16(cp, &t.str);
     }
     return t;
   }

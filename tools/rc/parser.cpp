@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "platform/core/convert.h"
 #include "platform/res/format.h"
 #include "platform/resource.h"
 #include "tools/rc/parser_internal.h"
@@ -49,35 +50,6 @@ std::u16string Upper(std::u16string s) {
   return s;
 }
 
-std::u16string Widen(const std::string& s) {
-  return std::u16string(s.begin(), s.end());
-}
-
-std::string Narrow(const std::u16string& s) {
-  std::string out;
-  for (size_t i = 0; i < s.size(); ++i) {
-    char32_t cp = s[i];
-    if (cp >= 0xD800 && cp < 0xDC00 && i + 1 < s.size())
-      cp = 0x10000 + ((cp - 0xD800) << 10) + (s[++i] - 0xDC00);
-    if (cp < 0x80) {
-      out.push_back(static_cast<char>(cp));
-    } else if (cp < 0x800) {
-      out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else if (cp < 0x10000) {
-      out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    } else {
-      out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
-      out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
-    }
-  }
-  return out;
-}
-
 namespace {
 
 std::string Hex4(uint16_t v) {
@@ -87,11 +59,11 @@ std::string Hex4(uint16_t v) {
 }
 
 std::string DescribeId(const ResId& id) {
-  return id.isName ? "'" + Narrow(id.name) + "'" : std::to_string(id.number);
+  return id.isName ? "'" + Utf16ToUtf8(id.name) + "'" : std::to_string(id.number);
 }
 
 std::string DescribeType(const ResId& type) {
-  if (type.isName) return "'" + Narrow(type.name) + "'";
+  if (type.isName) return "'" + Utf16ToUtf8(type.name) + "'";
   switch (type.number) {
     case RT_BITMAP:
       return "BITMAP";
@@ -270,7 +242,7 @@ ResId Parser::Id() {
   if ((t.kind == Tok::Ident && !LookupSymbol(t.text, &ignored)) || t.kind == Tok::String) {
     Token name = lx_.Next();
     r.isName = true;
-    r.name = Upper(name.kind == Tok::String ? name.str : Widen(name.text));
+    r.name = Upper(name.kind == Tok::String ? name.str : Utf8ToUtf16(name.text));
     if (r.name.empty() || r.name.size() > res::MAX_NAME_LENGTH)
       Fail(name.at, "a resource name must have 1 to 256 characters");
     return r;
@@ -372,7 +344,7 @@ void Parser::ResourceStatement() {
   Token typeTok = lx_.Next();
   ResId type;
   if (typeTok.kind == Tok::Ident) {
-    std::u16string upper = Upper(Widen(typeTok.text));
+    std::u16string upper = Upper(Utf8ToUtf16(typeTok.text));
     if (upper == u"MENU") return Menu(id, at);
     if (upper == u"DIALOG") return DialogStatement(id, at, false);
     if (upper == u"DIALOGEX") return DialogStatement(id, at, true);
@@ -380,7 +352,7 @@ void Parser::ResourceStatement() {
     if (upper == u"ICON") return Icon(id, at);
     if (upper == u"VERSIONINFO") return Version(id, at);
     for (const char* unsupported : UNSUPPORTED_TYPES)
-      if (upper == Widen(unsupported))
+      if (upper == Utf8ToUtf16(unsupported))
         Fail(typeTok.at, "'" + typeTok.text + "' resources are not supported");
     if (upper == u"RCDATA") {
       type = Number(10);

@@ -23,8 +23,6 @@ struct Value {
 
 std::string Describe(const Token& t);
 std::u16string Upper(std::u16string s);
-std::u16string Widen(const std::string& s);
-std::string Narrow(const std::u16string& s);
 ResId Number(uint16_t n);
 
 class Parser {

@@ -2,6 +2,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "platform/core/convert.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/resource.h"
@@ -71,9 +72,9 @@ NameOrOrdinal Parser::ClassName() {
     return n;
   }
   Token name = lx_.Next();
-  std::u16string text = name.kind == Tok::String ? name.str : Widen(name.text);
+  std::u16string text = name.kind == Tok::String ? name.str : Utf8ToUtf16(name.text);
   for (const auto& known : CLASS_NAMES) {
-    if (Upper(text) == Widen(known.name)) {
+    if (Upper(text) == Utf8ToUtf16(known.name)) {
       n.isOrdinal = true;
       n.ordinal = known.atom;
       return n;
@@ -234,7 +235,7 @@ DialogControl Parser::Control(bool ex) {
 // Reads the file named by the next string; name and at tell where it was named.
 std::string Parser::ReadReferencedFile(std::string* name, Location* at) {
   *at = lx_.Peek().at;
-  *name = Narrow(Text(MAX_STRING));
+  *name = Utf16ToUtf8(Text(MAX_STRING));
   std::string path = lx_.FindFile(*name, *at);
   std::ifstream in(path, std::ios::binary);
   std::ostringstream buffer;
@@ -388,7 +389,7 @@ void Parser::UserType(const ResId& type, const ResId& id, const Location& at,
         if (s.wide) {
           for (char16_t c : s.str) PutU16(&data, c);
         } else {
-          std::string bytes = Narrow(s.str);
+          std::string bytes = Utf16ToUtf8(s.str);
           data.insert(data.end(), bytes.begin(), bytes.end());
         }
       } else {

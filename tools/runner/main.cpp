@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/random.h"
 #include "tools/runner/run.h"
 #include "tools/runner/script.h"
 
@@ -93,6 +94,11 @@ int main(int argc, char** argv) {
     }
   }
   if (script.empty()) return Usage("no script given");
+  // The game's random source reads TESSEL_SEED; a malformed one is refused, not ignored.
+  if (std::string error; !CheckSeedSetting(&error)) {
+    std::fprintf(stderr, "tessel-run: %s\n", error.c_str());
+    return EXIT_USAGE;
+  }
   std::string text;
   if (!ReadFile(script, &text)) {
     std::fprintf(stderr, "tessel-run: cannot read %s (or it is larger than 1 MiB)\n",

@@ -1,5 +1,6 @@
 // The headless host: a screen of the test's size, a virtual clock that only the test
-// moves, input that the test injects, and script steps that run whenever a loop the test
+// moves, input that the test injects, a record of every message box with answers the
+// test queues, and script steps that run whenever a loop the test
 // does not control would wait. With no step left such a loop gets WM_QUIT, so no run can
 // hang.
 #include "platform/headless.h"
@@ -7,6 +8,7 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/dialog.h"
 #include "platform/host.h"
 #include "platform/surface.h"
 #include "platform/window.h"
@@ -30,7 +32,16 @@ struct Headless {
   std::vector<headless::ProcessStart> processStarts;
 };
 
+// The message boxes: every one asked for, the answers queued for the next ones, and the
+// records of the boxes open now (innermost last), whose answers are still to come.
+struct Boxes {
+  std::vector<headless::MessageBoxRecord> records;
+  std::deque<int> answers;
+  std::vector<size_t> open;
+};
+
 Headless hs;
+Boxes boxes;
 
 void ScreenSize(int* width, int* height) {
   *width = hs.width;
@@ -79,8 +90,32 @@ bool StartProcess(LPCWSTR application, LPCWSTR commandLine) {
   return true;
 }
 
-const Host headlessHost = {"headless", ScreenSize, Now,     Poll,      Wait,  Present,
-                           Raise,      SetTitle,   nullptr, PlaySound, false, StartProcess};
+int MessageBoxAsked(HWND owner, LPCWSTR text, LPCWSTR caption, UINT type) {
+  boxes.records.push_back({owner, text, caption, type, 0});
+  boxes.open.push_back(boxes.records.size() - 1);
+  if (boxes.answers.empty()) return 0;
+  int answer = boxes.answers.front();
+  boxes.answers.pop_front();
+  return answer;
+}
+
+void MessageBoxAnswered(int answer) {
+  if (boxes.open.empty()) return;  // the records were cleared while the box was open
+  size_t index = boxes.open.back();
+  boxes.open.pop_back();
+  boxes.records[index].answer = answer;
+}
+
+// Queued answers and open boxes belong to one run of the window manager.
+void ForgetBoxes() {
+  boxes.answers.clear();
+  boxes.open.clear();
+}
+
+const Host headlessHost = {
+    "headless",        ScreenSize, Now,       Poll,  Wait,         Present, Raise,
+    SetTitle,          nullptr,    PlaySound, false, StartProcess, nullptr, MessageBoxAsked,
+    MessageBoxAnswered};
 
 void Push(HostEventKind kind, int x = 0, int y = 0, UINT key = 0, char16_t ch = 0) {
   HostEvent e{kind};
@@ -123,6 +158,9 @@ void Start(int width, int height) {
   hs = Headless{};
   hs.width = width;
   hs.height = height;
+  static bool hooked = false;
+  if (!hooked) AddPlatformResetHook(ForgetBoxes);
+  hooked = true;
   InstallHost(&headlessHost);
   ClearMessageBoxes();
 }
@@ -246,6 +284,24 @@ int Raises() {
 
 std::u16string HostTitle() {
   return hs.title;
+}
+
+const std::vector<MessageBoxRecord>& MessageBoxes() {
+  return boxes.records;
+}
+
+void ClearMessageBoxes() {
+  boxes.records.clear();
+  boxes.open.clear();
+}
+
+void QueueAnswer(int answer) {
+  boxes.answers.push_back(answer);
+}
+
+bool AnswerOpenMessageBox(int answer) {
+  HWND box = OpenMessageBox();
+  return box != nullptr && EndDialog(box, answer) != FALSE;
 }
 
 const std::vector<ProcessStart>& ProcessStarts() {

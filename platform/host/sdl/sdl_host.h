@@ -23,8 +23,8 @@ struct ScaleChoice {
 ScaleChoice ChooseScale(int usableWidth, int usableHeight, int screenWidth, int screenHeight,
                         int requested);
 
-// Reads TESSEL_SCREEN and TESSEL_SCALE; false with the reason in error when one is
-// malformed or out of range.
+// Reads TESSEL_SCREEN and TESSEL_SCALE and checks TESSEL_SEED; false with the reason in
+// error when one is malformed or out of range.
 bool ReadSdlSettings(SdlSettings* settings, std::string* error);
 
 // A value from the environment as a message shows it: in quotes, at most 200 characters,

@@ -8,12 +8,15 @@
 // fit is reduced to the largest that does, with one line on standard error saying so;
 // a screen that does not fit even at scale 1 stays at 1, and the window manager decides
 // what to do with a window larger than the display. Whole factors keep the pixels crisp.
+// TESSEL_SEED=S seeds the pseudo-random numbers; it is checked here with the others, so
+// that a malformed one is refused at the start rather than silently ignored.
 #include <algorithm>
 #include <cstdlib>
 #include <string>
 
 #include "platform/core/convert.h"
 #include "platform/host/sdl/sdl_host.h"
+#include "platform/random.h"
 
 namespace {
 
@@ -84,7 +87,7 @@ bool ReadSdlSettings(SdlSettings* settings, std::string* error) {
     }
     settings->scale = s;
   }
-  return true;
+  return CheckSeedSetting(error);
 }
 
 std::string QuotedSetting(const std::string& value) {
