@@ -168,6 +168,10 @@ const ResourceEntry* Find(HMODULE module, LPCWSTR type, LPCWSTR name, WORD langu
   return best;
 }
 
+void DiscardFreedLibraries() {
+  std::erase_if(libraries, [](const std::unique_ptr<Module>& m) { return m->references <= 0; });
+}
+
 }  // namespace res
 
 HMODULE GetModuleHandle(LPCWSTR name) {
@@ -189,8 +193,7 @@ HMODULE LoadLibrary(LPCWSTR fileName) {
   // The language component is read in the user's language, as the handheld's platform
   // picks it by its settings; the game asks for it by its one name.
   std::string path;
-  if (!res::LibraryPath(wide, utf8, UserLanguage(), proc::ProgramFolders(), &path))
-    return nullptr;
+  if (!res::LibraryPath(wide, utf8, UserLanguage(), proc::ProgramFolders(), &path)) return nullptr;
   // The first file found is the library; a broken one is not passed over.
   auto m = std::make_unique<Module>();
   size_t size = 0;
