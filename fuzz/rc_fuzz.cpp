@@ -1,9 +1,11 @@
 // The resource compiler's scripts: the lexer with its preprocessor and the parser with
-// its encoders. The compiler reads the script from a file, so each input is written to
-// a scratch folder of its own. Files a script names (#include, ICON, BITMAP, WAVE ...)
-// must not reach the disk beyond that folder: inputs whose strings may hold a path
-// separator are passed over, so every name is a plain name looked up in the scratch
-// folder, which holds the script alone.
+// its encoders. The compiler reads the script from a file: each input is written to a file
+// in memory, which a link in a scratch folder of the fuzzer's own names, so that the
+// compiler opens and reads it as any script without the cost of the disk. Files a script
+// names (#include, ICON, BITMAP, WAVE ...) must not reach the disk beyond that folder:
+// inputs whose strings may hold a path separator are passed over, so every name is a plain
+// name looked up in the scratch folder, which holds the script's link alone.
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -19,19 +21,12 @@
 namespace {
 
 std::string folder;      // the scratch folder
-std::string scriptPath;  // the script in it
+std::string scriptPath;  // the script's link in it
+int memoryFile = -1;     // the script's bytes
 
 void RemoveFolder() {
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
-}
-
-void MakeFolder() {
-  char name[] = "/tmp/tessel-fuzz-rc-XXXXXX";
-  if (mkdtemp(name) == nullptr) abort();
-  folder = name;
-  scriptPath = folder + "/script.rc";
-  atexit(RemoveFolder);
 }
 
 // True when some string of the text may name a file outside the scratch folder. A string
@@ -54,15 +49,31 @@ bool NamesAPath(const uint8_t* data, size_t size) {
   return false;
 }
 
+bool WriteScript(const uint8_t* data, size_t size) {
+  if (ftruncate(memoryFile, 0) != 0) return false;
+  ssize_t n = pwrite(memoryFile, data, size, 0);
+  return n >= 0 && static_cast<size_t>(n) == size;
+}
+
 }  // namespace
 
+// Makes the scratch folder, the file in memory and the link to it, once per process.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char name[] = "/tmp/tessel-fuzz-rc-XXXXXX";
+  if (mkdtemp(name) == nullptr) abort();
+  folder = name;
+  atexit(RemoveFolder);
+  memoryFile = memfd_create("fuzz-rc", MFD_CLOEXEC);
+  if (memoryFile < 0) abort();
+  scriptPath = folder + "/script.rc";
+  std::string target = "/proc/self/fd/" + std::to_string(memoryFile);
+  if (symlink(target.c_str(), scriptPath.c_str()) != 0) abort();
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (folder.empty()) MakeFolder();
   if (NamesAPath(data, size)) return 0;
-  FILE* f = std::fopen(scriptPath.c_str(), "wb");
-  if (f == nullptr) abort();
-  if (std::fwrite(data, 1, size, f) != size) abort();
-  std::fclose(f);
+  if (!WriteScript(data, size)) abort();
   try {
     rc::Lexer lexer({});
     lexer.Open(scriptPath);

@@ -1,8 +1,11 @@
 // The resources of a language component through the services the game calls: the input
 // is a resource section, put into a minimal library file that LoadLibrary reads, and then
 // every string, menu, picture, icon, dialog template and sound in it is loaded as the game
-// loads it. The file lies beside the fuzzer, where LoadLibrary looks first.
+// loads it. The file's name lies beside the fuzzer, where LoadLibrary looks first; it is a
+// link to a file in memory that each input overwrites, so that LoadLibrary's own search,
+// open and read run on every input without the cost of the disk.
 #include <elf.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <climits>
@@ -25,20 +28,11 @@
 namespace {
 
 std::string fileName;  // the library's plain name
-std::string filePath;  // and where it is written
+std::string linkPath;  // where that name lies: a link to the file in memory
+int memoryFile = -1;   // the library's bytes
 
-void RemoveFile() {
-  std::remove(filePath.c_str());
-}
-
-void ChooseFile() {
-  char path[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) abort();
-  std::string exe(path, static_cast<size_t>(n));
-  fileName = "fuzz_resources_" + std::to_string(getpid()) + ".dll";
-  filePath = exe.substr(0, exe.rfind('/')) + "/" + fileName;
-  atexit(RemoveFile);
+void RemoveLink() {
+  unlink(linkPath.c_str());
 }
 
 // An ELF shared object of this machine with one section, tessel_rsrc, holding `section`.
@@ -78,10 +72,9 @@ std::vector<uint8_t> LibraryImage(const uint8_t* section, size_t size) {
 }
 
 bool WriteLibrary(const std::vector<uint8_t>& image) {
-  FILE* f = std::fopen(filePath.c_str(), "wb");
-  if (f == nullptr) return false;
-  bool ok = std::fwrite(image.data(), 1, image.size(), f) == image.size();
-  return std::fclose(f) == 0 && ok;
+  if (ftruncate(memoryFile, 0) != 0) return false;
+  ssize_t n = pwrite(memoryFile, image.data(), image.size(), 0);
+  return n >= 0 && static_cast<size_t>(n) == image.size();
 }
 
 LPCWSTR NameOf(const ResourceName& n) {
@@ -134,8 +127,24 @@ void LoadEntry(HMODULE lib, const ResourceEntry& e) {
 
 }  // namespace
 
+// Makes the file in memory and its link beside the fuzzer, once per process.
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  char path[PATH_MAX];
+  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (n <= 0) abort();
+  std::string exe(path, static_cast<size_t>(n));
+  memoryFile = memfd_create("fuzz-resources", MFD_CLOEXEC);
+  if (memoryFile < 0) abort();
+  fileName = "fuzz_resources_" + std::to_string(getpid()) + ".dll";
+  linkPath = exe.substr(0, exe.rfind('/')) + "/" + fileName;
+  std::string target = "/proc/self/fd/" + std::to_string(memoryFile);
+  unlink(linkPath.c_str());
+  if (symlink(target.c_str(), linkPath.c_str()) != 0) abort();
+  atexit(RemoveLink);
+  return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  if (filePath.empty()) ChooseFile();
   // Only what ParseSection takes reaches the services; the rest needs no file.
   std::vector<uint8_t> section(data, data + size);
   std::vector<ResourceEntry> entries;
@@ -143,9 +152,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!WriteLibrary(LibraryImage(data, size))) abort();
   std::u16string wide(fileName.begin(), fileName.end());
   HMODULE lib = LoadLibrary(wide.c_str());
-  RemoveFile();
   if (lib == nullptr) abort();  // the section was accepted above
   for (const ResourceEntry& e : lib->entries) LoadEntry(lib, e);
   FreeLibrary(lib);
+  // Nothing holds a pointer into the library now (the sound is stopped), so its memory
+  // goes, and each input leaves the process as it found it.
+  sndPlaySoundW(nullptr, 0);
+  res::DiscardFreedLibraries();
   return 0;
 }

@@ -154,6 +154,10 @@ const ResourceEntry* Find(HMODULE module, LPCWSTR type, LPCWSTR name, WORD langu
   return best;
 }
 
+void DiscardFreedLibraries() {
+  std::erase_if(libraries, [](const std::unique_ptr<Module>& m) { return m->references <= 0; });
+}
+
 }  // namespace res
 
 HMODULE GetModuleHandle(LPCWSTR name) {

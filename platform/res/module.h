@@ -54,6 +54,11 @@ bool ReadLibrarySection(const std::string& path, std::vector<uint64_t>* section,
 // The ELF machine number of the running program; 0 when it cannot be read.
 uint16_t NativeMachine();
 
+// Frees every library that FreeLibrary has let go of. The platform itself keeps them to the
+// program's end, so that no pointer into their resources dangles; only a program that
+// knows it holds none (a test, a fuzzer that loads a library per input) may call this.
+void DiscardFreedLibraries();
+
 // The entry of a module (null: the program) for a type and name, preferring `language`,
 // then its primary language, then language neutral, then any.
 const ResourceEntry* Find(HMODULE module, LPCWSTR type, LPCWSTR name, WORD language);

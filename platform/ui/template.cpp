@@ -1,6 +1,8 @@
 // Reads dialog templates, checking every read against the template's size.
 #include "platform/ui/template.h"
 
+#include <utility>
+
 #include "platform/dialog.h"
 
 namespace ui {
@@ -108,8 +110,8 @@ bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate* out) {
   if (data == nullptr) return false;
   Reader r{static_cast<const uint8_t*>(data), size};
   DialogTemplate t;
-  bool extended = size >= 4 && r.data[0] == EXTENDED_VERSION && r.data[1] == 0 &&
-                  r.data[2] == 0xFF && r.data[3] == 0xFF;
+  bool extended = size >= 4 && (r.data[0] | r.data[1] << 8) == EXTENDED_VERSION &&
+                  (r.data[2] | r.data[3] << 8) == EXTENDED_SIGNATURE;
   if (extended) {
     r.Word();
     r.Word();
@@ -132,9 +134,14 @@ bool ParseDialogTemplate(const void* data, size_t size, DialogTemplate* out) {
   t.title = title.text;
   if (t.style & DS_SETFONT) ReadFont(r, extended, &t);
   if (r.failed) return false;
-  t.items.resize(count);
-  for (DialogItem& item : t.items)
+  // The count is the template's word: items are added as they are read, so that a large
+  // count in a short template fails at the first missing item instead of first making
+  // room for 65,535 of them.
+  for (WORD i = 0; i < count; ++i) {
+    DialogItem item;
     if (!ReadItem(r, extended, &item)) return false;
+    t.items.push_back(std::move(item));
+  }
   *out = std::move(t);
   return true;
 }

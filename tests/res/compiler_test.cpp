@@ -102,6 +102,13 @@ const BrokenScript BROKEN[] = {
      "STRINGTABLE\nBEGIN\n  1 " + LongString(4000) + " " + LongString(98) + "\nEND\n", 3,
      "string too long (4098 characters, at most 4097)"},
     {"missing_end", "STRINGTABLE\nBEGIN\n  1 \"a\"\n", 4, "missing END"},
+    // Refused, where the nesting used to overflow the compiler's stack.
+    {"parentheses_nested_too_deeply",
+     "STRINGTABLE\nBEGIN\n  " + std::string(20000, '(') + "1 \"a\"\nEND\n", 3,
+     "expression nested too deeply"},
+    {"signs_nested_too_deeply",
+     "STRINGTABLE\nBEGIN\n  " + std::string(20000, '~') + "1 \"a\"\nEND\n", 3,
+     "expression nested too deeply"},
     {"unknown_name", "1 DIALOG 0, 0, 10, 10\nSTYLE WS_POPUP | WS_FOO\nBEGIN\nEND\n", 2,
      "unknown name 'WS_FOO'"},
     {"unsupported_directive", "#if 1\n#endif\n", 1, "unsupported directive '#if'"},

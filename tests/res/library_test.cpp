@@ -10,6 +10,7 @@
 
 #include "platform/core/convert.h"
 #include "platform/gdi.h"
+#include "platform/res/module.h"
 #include "platform/resource.h"
 #include "tests/res/support.h"
 
@@ -132,6 +133,24 @@ TEST(Library, FreeLibraryForgetsTheNameButKeepsTheData) {
   EXPECT_NE(again, nullptr);
   EXPECT_FALSE(FreeLibrary(GetModuleHandle(nullptr))) << "the program is never unloaded";
   EXPECT_FALSE(FreeLibrary(nullptr));
+}
+
+TEST(Library, DiscardingFreedLibrariesKeepsTheLoadedOnes) {
+  FolderFile copy(LibraryBytes());
+  HMODULE kept = LoadLibrary(LIBRARY);
+  HMODULE freed = LoadLibrary(copy.Name().c_str());
+  ASSERT_NE(kept, nullptr);
+  ASSERT_NE(freed, nullptr);
+  EXPECT_TRUE(FreeLibrary(freed));
+  res::DiscardFreedLibraries();
+  EXPECT_EQ(FindResource(freed, MAKEINTRESOURCE(103), u"WAVE"), nullptr)
+      << "a discarded module's handle is no longer known";
+  EXPECT_FALSE(FreeLibrary(freed));
+  EXPECT_EQ(String(kept, 2), u"aus der Bibliothek") << "a loaded library stays";
+  HMODULE again = LoadLibrary(copy.Name().c_str());
+  ASSERT_NE(again, nullptr) << "a discarded library is read anew";
+  EXPECT_EQ(String(again, 2), u"aus der Bibliothek");
+  EXPECT_TRUE(FreeLibrary(again));
 }
 
 TEST(Library, NamesWithPathsAreRefused) {

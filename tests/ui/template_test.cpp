@@ -60,6 +60,11 @@ TEST(DialogTemplate, RejectsMalformedFields) {
   };
   const Case cases[] = {
       {"more items than bytes", [](std::vector<uint8_t>& v) { v[8] = 9; }},
+      {"the largest count with one item",
+       [](std::vector<uint8_t>& v) {
+         v[8] = 0xFF;
+         v[9] = 0xFF;
+       }},
       {"title given as an ordinal",
        [](std::vector<uint8_t>& v) {
          // menu and class are at 18 and 20; the title starts at 22.

@@ -1,11 +1,14 @@
 // Tokens and the preprocessor of the resource compiler.
 #include "tools/rc/lexer.h"
 
+#include <fcntl.h>
 #include <strings.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <utility>
 
 #include "platform/core/convert.h"
 
@@ -35,20 +38,31 @@ int HexValue(char c) {
   return -1;
 }
 
+// Reads the file in one piece: a script is read for every compile, and the fuzzer reads
+// one per input, so the text goes straight into its string without a stream between.
 bool ReadWholeFile(const std::string& path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (in.bad()) return false;
-  *out = buffer.str();
+  int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  std::string text;
+  struct stat st;
+  if (fstat(fd, &st) == 0 && st.st_size > 0) text.reserve(static_cast<size_t>(st.st_size));
+  char chunk[8192];
+  ssize_t n;
+  while ((n = read(fd, chunk, sizeof chunk)) != 0) {
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) break;
+    text.append(chunk, static_cast<size_t>(n));
+  }
+  close(fd);
+  if (n != 0) return false;
+  *out = std::move(text);
   return true;
 }
 
 }  // namespace
 
 struct Lexer::Source {
-  std::string path;
+  std::shared_ptr<const std::string> path;
   std::string text;
   size_t pos = 0;
   int line = 1;
@@ -75,9 +89,9 @@ Lexer::~Lexer() = default;
 
 void Lexer::Open(const std::string& path) {
   auto s = std::make_unique<Source>();
-  s->path = path;
+  s->path = std::make_shared<const std::string>(path);
   s->header = false;
-  if (!ReadWholeFile(path, &s->text)) Fail({path, 0}, "cannot open file '" + path + "'");
+  if (!ReadWholeFile(path, &s->text)) Fail({s->path, 0}, "cannot open file '" + path + "'");
   if (s->text.compare(0, 3, "\xEF\xBB\xBF") == 0) s->pos = 3;
   scriptDir_ = fs::path(path).parent_path().string();
   deps_.insert(fs::absolute(path).lexically_normal().string());
@@ -86,7 +100,7 @@ void Lexer::Open(const std::string& path) {
 
 void Lexer::Define(const std::string& name, const std::string& value) {
   Source s;
-  s.path = "<command line>";
+  s.path = std::make_shared<const std::string>("<command line>");
   s.text = value;
   s.header = false;
   std::vector<Token> body;
@@ -292,10 +306,10 @@ void Lexer::Include(const Token& name) {
     if (c >= 0x80) Fail(name.at, "#include needs an ASCII file name");
     utf8.push_back(static_cast<char>(c));
   }
-  std::string fromDir = fs::path(stack_.back()->path).parent_path().string();
+  std::string fromDir = fs::path(*stack_.back()->path).parent_path().string();
   std::string path = Search(utf8, fromDir, name.at);
   auto s = std::make_unique<Source>();
-  s->path = path;
+  s->path = std::make_shared<const std::string>(path);
   s->header = true;
   if (!ReadWholeFile(path, &s->text)) Fail(name.at, "cannot open file '" + utf8 + "'");
   if (s->text.compare(0, 3, "\xEF\xBB\xBF") == 0) s->pos = 3;
@@ -407,10 +421,10 @@ Token Lexer::Raw() {
 
 // Replaces a defined name at position i of the look-ahead by its definition.
 bool Lexer::ExpandAt(size_t i) {
-  const Token t = ahead_[i];
-  if (t.kind != Tok::Ident) return false;
-  auto it = macros_.find(t.text);
+  if (ahead_[i].kind != Tok::Ident) return false;
+  auto it = macros_.find(ahead_[i].text);
   if (it == macros_.end()) return false;
+  const Token t = ahead_[i];  // erased below
   if (t.depth >= MAX_EXPANSION_DEPTH) Fail(t.at, "'" + t.text + "' expands without end");
   ahead_.erase(ahead_.begin() + i);
   for (auto body = it->second.rbegin(); body != it->second.rend(); ++body) {
@@ -434,8 +448,9 @@ const Token& Lexer::Peek(size_t ahead) {
 
 Token Lexer::Next() {
   Peek();
-  Token t = ahead_.front();
-  if (t.kind != Tok::End) ahead_.pop_front();
+  if (ahead_.front().kind == Tok::End) return ahead_.front();  // the end stays
+  Token t = std::move(ahead_.front());
+  ahead_.pop_front();
   return t;
 }
 

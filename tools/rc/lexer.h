@@ -14,8 +14,10 @@ namespace rc {
 
 // Where a token stands, for messages of the form "file:line: reason".
 struct Location {
-  std::string file;
+  std::shared_ptr<const std::string> file;  // one name shared by every token of the file
   int line = 0;
+
+  const char* FileName() const { return file != nullptr ? file->c_str() : ""; }
 };
 
 // Thrown on the first error; main prints it and exits with 1.

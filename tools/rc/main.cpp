@@ -93,7 +93,7 @@ int main(int argc, char** argv) {
     for (const auto& [name, text] : defines) lexer.Define(name, text);
     block = rc::EncodeBlock(rc::ParseScript(lexer));
   } catch (const rc::CompileError& e) {
-    fprintf(stderr, "%s:%d: %s\n", e.at.file.c_str(), e.at.line, e.reason.c_str());
+    fprintf(stderr, "%s:%d: %s\n", e.at.FileName(), e.at.line, e.reason.c_str());
     return 1;
   }
   if (!WriteAtomically(output, std::string(block.begin(), block.end()))) {

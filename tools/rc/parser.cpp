@@ -172,6 +172,10 @@ Value Parser::Mul() {
 
 Value Parser::Unary() {
   Token t = lx_.Next();
+  // Each parenthesis or sign nests the parser once more: without a bound, a script of a
+  // few thousand '(' would overflow the stack instead of being refused.
+  if (expressionDepth_ == MAX_EXPRESSION_DEPTH) Fail(t.at, "expression nested too deeply");
+  ++expressionDepth_;
   Value r;
   if (t.kind == Tok::Punct && t.text == "-") {
     r = Unary();
@@ -192,6 +196,7 @@ Value Parser::Unary() {
   } else {
     Fail(t.at, "expected a number but found " + Describe(t));
   }
+  --expressionDepth_;
   return r;
 }
 

@@ -11,8 +11,9 @@
 
 namespace rc::detail {
 
-constexpr size_t MAX_STRING = 4097;  // UTF-16 units of one text
-constexpr int MAX_NESTING = 16;      // popups in popups, blocks in blocks
+constexpr size_t MAX_STRING = 4097;        // UTF-16 units of one text
+constexpr int MAX_NESTING = 16;            // popups in popups, blocks in blocks
+constexpr int MAX_EXPRESSION_DEPTH = 256;  // parentheses and signs inside each other
 
 // An expression's value; NOT terms clear bits from a style's default.
 struct Value {
@@ -101,6 +102,7 @@ class Parser {
   std::vector<Resource> out_;
   std::map<std::pair<uint16_t, uint16_t>, std::u16string> strings_;  // (language, id)
   uint16_t nextIconId_ = 1;
+  int expressionDepth_ = 0;  // Unary calls open: each takes stack, so their count is bounded
 };
 
 }  // namespace rc::detail
