@@ -12,7 +12,12 @@ const char* ColourName(bool white) {
 }
 
 std::string Point(GridPoint p) {
-  return "(" + std::to_string(p.a) + "," + std::to_string(p.b) + ")";
+  std::string text = "(";
+  text += std::to_string(p.a);
+  text += ',';
+  text += std::to_string(p.b);
+  text += ')';
+  return text;
 }
 
 }  // namespace
