@@ -6,6 +6,7 @@
 
 #include <SDL.h>
 #include <poll.h>
+#include <sys/resource.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -323,6 +324,18 @@ long MillisecondsSinceStart() {
   return std::lround((elapsed - started) * 1000.0);
 }
 
+// With TESSEL_REPORT_FIRST_FRAME, two lines on standard error for a step of the start: the
+// time since the process began, and the processor time spent by all its threads so far.
+void ReportStartStep(const char* step) {
+  if (!sh.reportFirstFrame) return;
+  std::fprintf(stderr, "%s after %ld ms\n", step, MillisecondsSinceStart());
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  long cpu = (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000L +
+             (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000L;
+  std::fprintf(stderr, "processor time by %s: %ld ms\n", step, cpu);
+}
+
 void Present(const Surface& screen) {
   if (screen.width <= 0 || screen.height <= 0) return;
   if (!sh.shown) {
@@ -354,10 +367,8 @@ void Present(const Surface& screen) {
   if (locked) SDL_UnlockSurface(out);
   if (!SameLayout(out)) BlitScaled(screen, out, picture);
   SDL_UpdateWindowSurface(sh.window);
-  if (sh.reportFirstFrame) {
-    std::fprintf(stderr, "first frame after %ld ms\n", MillisecondsSinceStart());
-    sh.reportFirstFrame = false;
-  }
+  ReportStartStep("first frame");
+  sh.reportFirstFrame = false;
 }
 
 void Raise() {
@@ -514,6 +525,22 @@ bool IsRealDisplay() {
   return requested != nullptr && name == requested;
 }
 
+// SDL asks the session's message bus for input methods and for keeping the screensaver
+// away. Without a bus named in the environment or at $XDG_RUNTIME_DIR/bus, libdbus would
+// try to start one for the display (a fork and a search of PATH for dbus-launch), and a
+// bus started that way offers neither service. An address of a kind libdbus does not know
+// ("disabled:") makes that request fail
+// at once, as it would after the failed start; children inherit it.
+void KeepOffUnnamedBus() {
+  if (SDL_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && *runtime != '\0') {
+    std::string socket = std::string(runtime) + "/bus";
+    if (access(socket.c_str(), F_OK) == 0) return;
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
 }  // namespace
 
 SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
@@ -521,14 +548,19 @@ SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
   // The window surface in memory, never one kept by a GL renderer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  const char* report = SDL_getenv("TESSEL_REPORT_FIRST_FRAME");
+  sh.reportFirstFrame = report != nullptr && *report != '\0';
+  ReportStartStep("main");
   if (!HasDisplayEnvironment()) {
     *error = "neither DISPLAY nor WAYLAND_DISPLAY is set";
     return SdlStart::NoDisplay;
   }
+  KeepOffUnnamedBus();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *error = SDL_GetError();
     return SdlStart::NoDisplay;
   }
+  ReportStartStep("video");
   if (!IsRealDisplay()) {
     *error = "no screen to show the window on";
     SDL_Quit();
@@ -543,8 +575,6 @@ SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
   sh.width = settings.width;
   sh.height = settings.height;
   sh.start = std::chrono::steady_clock::now();
-  const char* report = SDL_getenv("TESSEL_REPORT_FIRST_FRAME");
-  sh.reportFirstFrame = report != nullptr && *report != '\0';
   // Hidden until the first frame, so that a second start that only raises the first
   // never flashes a window.
   int windowWidth = settings.width * sh.scale, windowHeight = settings.height * sh.scale;
@@ -562,6 +592,7 @@ SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
   if (sh.wakeEvent == static_cast<Uint32>(-1)) sh.wakeEvent = 0;
   SDL_StartTextInput();
   InstallHost(&sdlHost);
+  ReportStartStep("window");
   return SdlStart::Started;
 }
 
