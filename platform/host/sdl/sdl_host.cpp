@@ -28,13 +28,14 @@
 namespace {
 
 struct SdlHost {
-  int scale = 1;              // window pixels per screen pixel
+  int scale = 1;              // window pixels per screen pixel; 0: shrunk to fit the window
   int width = 0, height = 0;  // the screen
   SDL_Window* window = nullptr;
   bool shown = false;
   bool reportFirstFrame = false;  // TESSEL_REPORT_FIRST_FRAME: say when the first frame is out
   // Where the last frame went in the window, to map the mouse back.
   int offsetX = 0, offsetY = 0;
+  int pictureWidth = 1, pictureHeight = 1;
   bool buttonDown = false;
   std::deque<HostEvent> pending;
   std::chrono::steady_clock::time_point start;
@@ -51,6 +52,8 @@ struct SdlHost {
 };
 
 SdlHost sh;
+
+constexpr int MIN_WINDOW_SIDE = 240;
 
 DWORD Now() {
   auto elapsed = std::chrono::steady_clock::now() - sh.start;
@@ -129,8 +132,9 @@ char16_t KeyCharacter(UINT vk) {
 }
 
 void Pointer(HostEventKind kind, int wx, int wy) {
-  int scale = sh.scale;
-  int x = FloorDiv(wx - sh.offsetX, scale), y = FloorDiv(wy - sh.offsetY, scale);
+  // Window pixels to screen pixels through the picture's size, whole factor or not.
+  int x = FloorDiv((wx - sh.offsetX) * sh.width, std::max(1, sh.pictureWidth));
+  int y = FloorDiv((wy - sh.offsetY) * sh.height, std::max(1, sh.pictureHeight));
   if (kind == HostEventKind::Press) {
     // A press beside the picture touches nothing.
     if (x < 0 || y < 0 || x >= sh.width || y >= sh.height) return;
@@ -147,6 +151,26 @@ void Pointer(HostEventKind kind, int wx, int wy) {
 
 void Present(const Surface& screen);
 
+// The desktop resized the window: the screen becomes the supported one that fits it best
+// (see FitScreenToWindow), shown at its scale. A window that already shows the screen
+// whole at its scale, as at the start, keeps both.
+void Resized(int windowWidth, int windowHeight) {
+  if (sh.scale > 0 && windowWidth == sh.width * sh.scale && windowHeight == sh.height * sh.scale)
+    return;
+  ScreenFit fit = FitScreenToWindow(windowWidth, windowHeight);
+  sh.scale = fit.scale;
+  if (fit.width == sh.width && fit.height == sh.height) {
+    Present(ComposeScreen());  // the same screen at another scale
+    return;
+  }
+  sh.width = fit.width;
+  sh.height = fit.height;
+  HostEvent e = Event(HostEventKind::Resize);
+  e.x = fit.width;
+  e.y = fit.height;
+  sh.pending.push_back(e);
+}
+
 void WindowEvent(const SDL_WindowEvent& w) {
   switch (w.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -158,17 +182,9 @@ void WindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_CLOSE:
       sh.pending.push_back(Event(HostEventKind::Close));
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      int width = std::max(1, w.data1 / sh.scale), height = std::max(1, w.data2 / sh.scale);
-      if (width == sh.width && height == sh.height) break;
-      sh.width = width;
-      sh.height = height;
-      HostEvent e = Event(HostEventKind::Resize);
-      e.x = width;
-      e.y = height;
-      sh.pending.push_back(e);
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Resized(w.data1, w.data2);
       break;
-    }
     case SDL_WINDOWEVENT_LEAVE:
       // A pointer that leaves the window leaves whatever it hovered (a tooltip's button).
       if (!sh.buttonDown) Pointer(HostEventKind::Move, -1, -1);
@@ -336,6 +352,18 @@ void ReportStartStep(const char* step) {
   std::fprintf(stderr, "processor time by %s: %ld ms\n", step, cpu);
 }
 
+// Where the screen goes in a window of outWidth × outHeight: at a whole scale in the
+// middle (letterboxed, cut where the window is smaller), at scale 0 shrunk to the largest
+// size of its shape that fits, in the middle.
+SDL_Rect PictureIn(int outWidth, int outHeight, int width, int height, int scale) {
+  int w = width * scale, h = height * scale;
+  if (scale <= 0) {
+    w = std::max(1, std::min(outWidth, outHeight * width / height));
+    h = std::max(1, std::min(outHeight, outWidth * height / width));
+  }
+  return SDL_Rect{std::max(0, (outWidth - w) / 2), std::max(0, (outHeight - h) / 2), w, h};
+}
+
 void Present(const Surface& screen) {
   if (screen.width <= 0 || screen.height <= 0) return;
   if (!sh.shown) {
@@ -347,10 +375,11 @@ void Present(const Surface& screen) {
   SDL_Surface* out = SDL_GetWindowSurface(sh.window);
   if (out == nullptr) return;
   int scale = sh.scale;
-  // Letterboxed: the picture keeps its whole scale and sits in the middle.
-  sh.offsetX = std::max(0, (out->w - screen.width * scale) / 2);
-  sh.offsetY = std::max(0, (out->h - screen.height * scale) / 2);
-  SDL_Rect picture{sh.offsetX, sh.offsetY, screen.width * scale, screen.height * scale};
+  SDL_Rect picture = PictureIn(out->w, out->h, screen.width, screen.height, scale);
+  sh.offsetX = picture.x;
+  sh.offsetY = picture.y;
+  sh.pictureWidth = picture.w;
+  sh.pictureHeight = picture.h;
   if (out->w > picture.w || out->h > picture.h) {
     Uint32 black = SDL_MapRGB(out->format, 0, 0, 0);
     SDL_Rect bands[4] = {
@@ -362,10 +391,11 @@ void Present(const Surface& screen) {
       if (band.w > 0 && band.h > 0) SDL_FillRect(out, &band, black);
   }
   bool locked = SDL_MUSTLOCK(out) && SDL_LockSurface(out) == 0;
-  if (SameLayout(out) && (!SDL_MUSTLOCK(out) || locked))
+  bool direct = scale > 0 && SameLayout(out);
+  if (direct && (!SDL_MUSTLOCK(out) || locked))
     DrawScaled(screen, out, scale, sh.offsetX, sh.offsetY);
   if (locked) SDL_UnlockSurface(out);
-  if (!SameLayout(out)) BlitScaled(screen, out, picture);
+  if (!direct) BlitScaled(screen, out, picture);
   SDL_UpdateWindowSurface(sh.window);
   ReportStartStep("first frame");
   sh.reportFirstFrame = false;
@@ -574,6 +604,8 @@ SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
   sh.scale = choice.scale;
   sh.width = settings.width;
   sh.height = settings.height;
+  sh.pictureWidth = settings.width * sh.scale;
+  sh.pictureHeight = settings.height * sh.scale;
   sh.start = std::chrono::steady_clock::now();
   // Hidden until the first frame, so that a second start that only raises the first
   // never flashes a window.
@@ -587,7 +619,9 @@ SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
     StopSdlHost();
     return SdlStart::NoWindow;
   }
-  SDL_SetWindowMinimumSize(sh.window, 160 * sh.scale, 160 * sh.scale);
+  // Small enough for both orientations' smallest screens in their own orientation, large
+  // enough that a smaller screen never has to be shrunk far.
+  SDL_SetWindowMinimumSize(sh.window, MIN_WINDOW_SIDE, MIN_WINDOW_SIDE);
   sh.wakeEvent = SDL_RegisterEvents(1);
   if (sh.wakeEvent == static_cast<Uint32>(-1)) sh.wakeEvent = 0;
   SDL_StartTextInput();
