@@ -7,11 +7,13 @@
 #include <SDL.h>
 #include <poll.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -571,6 +573,28 @@ void KeepOffUnnamedBus() {
   setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
 }
 
+// Opening the display's input method reads the locale's Compose table, some thousand lines
+// (a quarter of the start's processor time). libX11 keeps it compiled in a cache folder
+// when it has one of the user's own: XCOMPOSECACHE, the system's, or ~/.compose-cache.
+// Without any of them the program offers it a private one under the user's cache folder,
+// so that only the first start reads the table. The table, and so typing, stays the same.
+void OfferComposeCache() {
+  if (SDL_getenv("XCOMPOSECACHE") != nullptr) return;
+  const char* home = SDL_getenv("HOME");
+  if (home == nullptr || *home != '/') return;
+  std::string own = std::string(home) + "/.compose-cache";
+  if (access(own.c_str(), F_OK) == 0) return;
+  const char* cache = SDL_getenv("XDG_CACHE_HOME");
+  std::string folder =
+      cache != nullptr && *cache == '/' ? std::string(cache) : std::string(home) + "/.cache";
+  mkdir(folder.c_str(), 0700);
+  folder += "/tessel";
+  mkdir(folder.c_str(), 0700);
+  folder += "/compose";
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+  setenv("XCOMPOSECACHE", folder.c_str(), 0);
+}
+
 }  // namespace
 
 SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
@@ -586,6 +610,7 @@ SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
     return SdlStart::NoDisplay;
   }
   KeepOffUnnamedBus();
+  OfferComposeCache();
   if (SDL_Init(SDL_INIT_VIDEO) != 0) {
     *error = SDL_GetError();
     return SdlStart::NoDisplay;
