@@ -578,8 +578,10 @@ void KeepOffUnnamedBus() {
 // when it has one of the user's own: XCOMPOSECACHE, the system's, or ~/.compose-cache.
 // Without any of them the program offers it a private one under the user's cache folder,
 // so that only the first start reads the table. The table, and so typing, stays the same.
+// libX11 writes no cache for root, and a cache folder only makes it compile the table for
+// nothing, so root is offered none.
 void OfferComposeCache() {
-  if (SDL_getenv("XCOMPOSECACHE") != nullptr) return;
+  if (SDL_getenv("XCOMPOSECACHE") != nullptr || geteuid() == 0) return;
   const char* home = SDL_getenv("HOME");
   if (home == nullptr || *home != '/') return;
   std::string own = std::string(home) + "/.compose-cache";
