@@ -22,6 +22,8 @@ LPWSTR toolTips[TOOLTIP_COUNT] = {};
 
 namespace {
 
+int builtNarrow = -1;  // IsNarrowScreen when the bands were built, -1 before
+
 constexpr int NARROW_SCREEN_WIDTH = 240;  // this wide or less: the narrow menu, no adornments
 constexpr UINT COMMAND_BANDS_ID = 1;
 
@@ -115,6 +117,7 @@ void FreeToolTips() {
 
 void CreateCommandBands(HWND window) {
   int narrow = IsNarrowScreen();
+  builtNarrow = narrow;
   HIMAGELIST bandImages = CreateBandImages();
   commandBands = CommandBands_Create(programModule, window, COMMAND_BANDS_ID,
                                      RBS_VARHEIGHT | RBS_BANDBORDERS | RBS_SMARTLABELS, bandImages);
@@ -131,6 +134,18 @@ void CreateCommandBands(HWND window) {
   SendMessage(toolbarHandle, TB_ADDBUTTONS, BUTTON_COUNT, reinterpret_cast<LPARAM>(toolbarButtons));
 
   if (!narrow) CommandBands_AddAdornments(commandBands, programModule, ADORNMENTS, nullptr);
+}
+
+bool RebuildCommandBandsForScreen(HWND window) {
+  if (commandBands == nullptr || IsNarrowScreen() == builtNarrow) return false;
+  DestroyWindow(commandBands);
+  commandBands = nullptr;
+  menuHandle = nullptr;
+  toolbarHandle = nullptr;
+  CreateCommandBands(window);
+  UpdateSoundButton();
+  UpdateUndoButton();
+  return true;
 }
 
 void UpdateSoundButton() {

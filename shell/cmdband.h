@@ -20,6 +20,10 @@ void FreeToolTips();
 // Builds the command bands of the main window: menu bar, toolbar and, when the screen is
 // not narrow, the adornments.
 void CreateCommandBands(HWND window);
+// After a change of the screen: builds the command bands anew, exactly as a start at the
+// new width builds them, when the screen crossed the narrow width since they were built,
+// with the sound and undo buttons set to the game's state. True when it did.
+bool RebuildCommandBandsForScreen(HWND window);
 // Shows the sound button pressed while SoundOn is non-zero.
 void UpdateSoundButton();
 // Enables the undo button and menu item exactly while an undo is possible.

@@ -318,6 +318,11 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       if (lParam != 0 && reinterpret_cast<const NMHDR*>(lParam)->code == RBN_HEIGHTCHANGE)
         OnBandsHeightChange(window);
       return 0;
+    case WM_DISPLAYCHANGE:
+      // A screen turned between narrow portrait and wide gets the menu and band of a
+      // start at its width; the board is laid out below them.
+      if (RebuildCommandBandsForScreen(window)) OnBandsHeightChange(window);
+      return 0;
     case WM_HELP:
       SendMessage(window, WM_COMMAND, CMD_HELP, 0);
       return 0;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Starts the release program under Xvfb several times and prints the median time to its
 # first frame (as the SDL host reports it with TESSEL_REPORT_FIRST_FRAME) and the median
-# resident memory five seconds after the start, when the splash has gone.
+# resident memory five seconds after the start, when the splash has gone; and the median
+# processor time spent up to the first frame, which depends less on the machine's load.
 #   bench/start/start_bench.sh [program] [runs]
 # program defaults to build-sdlrel/bin/Tessel, runs to 10. Needs Xvfb.
 set -u
@@ -28,6 +29,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if
 
 : >"$work/frames"
 : >"$work/rss"
+: >"$work/cpu"
 for run in $(seq "$runs"); do
   home="$work/home$run"
   mkdir -p "$home"
@@ -39,9 +41,12 @@ for run in $(seq "$runs"); do
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   frame=$(sed -n 's/^first frame after \([0-9]*\) ms$/\1/p' "$home/stderr" | head -n1)
-  echo "run $run: first frame ${frame:-?} ms, resident ${rss:-?} kB"
+  echo "run $run: first frame ${frame:-?} ms (processor ${cpu:-?} ms), resident ${rss:-?} kB"
+  cpu=$(sed -n 's/^processor time by first frame: \([0-9]*\) ms$/\1/p' "$home/stderr" | head -n1)
   [ -n "$frame" ] && echo "$frame" >>"$work/frames"
+  [ -n "$cpu" ] && echo "$cpu" >>"$work/cpu"
   [ -n "$rss" ] && echo "$rss" >>"$work/rss"
 done
 echo "median first frame: $(median <"$work/frames") ms"
+echo "median processor time to the first frame: $(median <"$work/cpu") ms"
 echo "median resident after ${settle} s: $(median <"$work/rss" | awk '{ if ($1 == "n/a") print $1; else printf "%.1f MB", $1 / 1024 }')"

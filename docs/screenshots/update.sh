@@ -2,7 +2,8 @@
 # Makes the screenshots in this folder with the headless runner, as a player sees the
 # game: the splash, the board after it at three screen sizes, an open menu, a position set
 # up by demonstration steps, a game of two people with its dialogs, and the end of a
-# computer's game, a fast win entering the best list, the about box and the help viewer.
+# computer's game, a fast win entering the best list, the about box and the help viewer;
+# and the same menus, dialogs and help in English (TESSEL_LANG=en), named en-*.png.
 # Usage: docs/screenshots/update.sh [BUILD-FOLDER]   (default: build)
 set -euo pipefail
 cd "$(dirname "$0")/../.."
@@ -29,6 +30,14 @@ run two-players 480x240
 run best-list 480x240
 TESSEL_SEED=1 run computer-game 480x240
 
+# The English game: the same scripts with the English language component.
+run_en() {
+  TESSEL_LANG=en "$runner" "examples/$1.tessel" --screen 480x240 --out "$work/en" >/dev/null
+}
+run_en first-look
+run_en two-players
+run_en best-list
+
 cp "$work/480x240/splash.png" "$out/splash.png"
 cp "$work/480x240/board.png" "$out/landscape-480x240.png"
 cp "$work/240x320/board.png" "$out/portrait-240x320.png"
@@ -47,4 +56,10 @@ cp "$work/480x240/best-list.png" "$out/best-list.png"
 cp "$work/480x240/about-box.png" "$out/about-box.png"
 cp "$work/480x240/about-credits.png" "$out/about-credits.png"
 "$helpshot" "$out/help-viewer.png" 480x240
+cp "$work/en/game-menu.png" "$out/en-menu-open.png"
+cp "$work/en/new-game.png" "$out/en-new-game-dialog.png"
+cp "$work/en/settings.png" "$out/en-settings-dialog.png"
+cp "$work/en/best-list.png" "$out/en-best-list.png"
+cp "$work/en/about-box.png" "$out/en-about-box.png"
+TESSEL_LANG=en "$helpshot" "$out/en-help-viewer.png" 480x240
 ls -l "$out"/*.png

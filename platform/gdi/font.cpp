@@ -17,6 +17,7 @@
 #include <cstring>
 #include <map>
 #include <string>
+#include <thread>
 #include <tuple>
 
 namespace gdi {
@@ -42,9 +43,13 @@ using FontKey =
     std::tuple<std::string, int, LONG, bool, bool>;  // file, index, lfHeight, bold, italic
 std::map<FontKey, std::unique_ptr<Font>> fonts;
 
-bool InitLibraries() {
-  if (library != nullptr) return true;
-  if (libraryFailed) return false;
+// Loads the libraries and chooses the usual faces while the program does other work; the
+// first use of a font waits for it. Nothing else touches the state above until then.
+std::thread loader;
+
+// Loads FreeType and fontconfig's configuration and font list; false when FreeType cannot
+// start. Runs once, on the loader thread or on the first use.
+bool LoadLibraries() {
   if (FT_Init_FreeType(&library) != 0) {
     library = nullptr;
     libraryFailed = true;
@@ -55,12 +60,29 @@ bool InitLibraries() {
   FT_UInt version = TT_INTERPRETER_VERSION_35;
   FT_Property_Set(library, "truetype", "interpreter-version", &version);
   fontConfig = FcInitLoadConfigAndFonts();
-  // fontconfig keeps caches that only FcFini gives back.
-  std::atexit([] {
-    if (fontConfig != nullptr) FcConfigDestroy(fontConfig);
-    FcFini();
-  });
   return true;
+}
+
+// fontconfig keeps caches that only FcFini gives back; a loader still at work is waited for.
+void ReleaseLibraries() {
+  if (loader.joinable()) loader.join();
+  if (fontConfig != nullptr) FcConfigDestroy(fontConfig);
+  fontConfig = nullptr;
+  FcFini();
+}
+
+void RegisterRelease() {
+  static bool registered = false;
+  if (!registered) std::atexit(ReleaseLibraries);
+  registered = true;
+}
+
+bool InitLibraries() {
+  if (loader.joinable()) loader.join();
+  if (library != nullptr) return true;
+  if (libraryFailed) return false;
+  RegisterRelease();
+  return LoadLibraries();
 }
 
 std::string Lower(const WCHAR* name) {
@@ -258,6 +280,19 @@ const Glyph& GetGlyph(Font* font, char32_t cp) {
     RenderGlyph(font, cp, slot.get());
   }
   return *slot;
+}
+
+void StartLoadingFonts() {
+  if (library != nullptr || libraryFailed || loader.joinable()) return;
+  RegisterRelease();
+  loader = std::thread([] {
+    if (!LoadLibraries()) return;
+    // The face of the dialogs, menus and the board's texts, plain and bold.
+    LOGFONT plain{};
+    std::string family = FamilyFor(plain);
+    ChooseFace(family, false, false);
+    ChooseFace(family, true, false);
+  });
 }
 
 }  // namespace gdi

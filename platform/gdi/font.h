@@ -47,6 +47,10 @@ struct Font {
   std::unordered_map<char32_t, std::unique_ptr<Glyph>> others;
 };
 
+// Starts loading FreeType, fontconfig and the usual faces on a thread of their own, so that
+// a program can open its display meanwhile; the first font realised waits for it.
+void StartLoadingFonts();
+
 // The realised font for a logical font; fonts are cached and live until the process ends.
 Font* RealiseFont(const LOGFONT& lf);
 

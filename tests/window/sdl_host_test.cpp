@@ -265,6 +265,62 @@ TEST(ChooseScaleTest, TheNoteNamesTheScaleAndTheDisplay) {
   EXPECT_NE(got.note.find("using 2"), std::string::npos) << got.note;
 }
 
+struct FitCase {
+  int windowWidth, windowHeight;  // as the desktop resized the window
+  ScreenFit fit;                  // the screen and scale chosen
+};
+
+TEST(FitScreenToWindowTest, ASupportedScreenOfTheWindowsShapeAtTheLargestWholeFactor) {
+  const FitCase cases[] = {
+      {960, 480, {480, 240, 2}},    // the start's window: unchanged
+      {480, 240, {480, 240, 1}},    //
+      {1920, 1080, {480, 240, 4}},  // fills 1920 × 960
+      {1366, 768, {640, 240, 2}},   // 1280 × 480 covers more than 960 × 480
+      {1080, 1920, {480, 800, 2}},  // portrait
+      {720, 960, {240, 320, 3}},    // a portrait start at scale 3
+      {300, 700, {240, 320, 1}},    // 480 × 640 does not fit, nor 240 × 320 at 2
+      {500, 500, {480, 240, 1}},    // square counts as landscape
+      {481, 479, {480, 240, 1}},    //
+      {3840, 2160, {480, 240, 8}},  // never beyond 8
+      {1000, 250, {640, 240, 1}},   // a long strip
+      {320, 240, {480, 240, 0}},    // no screen fits: the least shrunk of its shape
+      {240, 320, {240, 320, 1}},    //
+      {240, 240, {480, 240, 0}},    // smaller than any screen: shrunk
+      {160, 160, {480, 240, 0}},    //
+      {4096, 160, {480, 240, 0}},   // too low for any screen
+      {160, 4096, {240, 320, 0}},   // too narrow for any screen
+  };
+  for (const FitCase& c : cases) {
+    std::string where = std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight);
+    ScreenFit got = FitScreenToWindow(c.windowWidth, c.windowHeight);
+    EXPECT_EQ(got.width, c.fit.width) << where;
+    EXPECT_EQ(got.height, c.fit.height) << where;
+    EXPECT_EQ(got.scale, c.fit.scale) << where;
+    bool supported = false;
+    for (int i = 0; i < SUPPORTED_SCREEN_COUNT; ++i)
+      supported |=
+          SUPPORTED_SCREENS[i].width == got.width && SUPPORTED_SCREENS[i].height == got.height;
+    EXPECT_TRUE(supported) << where;
+    // A whole factor always fits the window.
+    EXPECT_LE(got.width * got.scale, c.windowWidth) << where;
+    EXPECT_LE(got.height * got.scale, c.windowHeight) << where;
+  }
+}
+
+// Both orientations are reachable by resizing, each at scales 1 to 8.
+TEST(FitScreenToWindowTest, EverySupportedScreenIsReachedAtEveryScale) {
+  for (int i = 0; i < SUPPORTED_SCREEN_COUNT; ++i) {
+    ScreenSize s = SUPPORTED_SCREENS[i];
+    for (int scale = 1; scale <= 8; ++scale) {
+      ScreenFit got = FitScreenToWindow(s.width * scale, s.height * scale);
+      std::string where =
+          std::to_string(s.width) + "x" + std::to_string(s.height) + " at " + std::to_string(scale);
+      EXPECT_EQ(got.height > got.width, s.height > s.width) << where;
+      EXPECT_EQ(got.width * got.scale, s.width * scale) << where;  // fills the window's width
+    }
+  }
+}
+
 TEST_F(SdlHostTest, TheQuitMessageCarriesTheExitCode) {
   Child run = Spawn({"quit", "7"}, dummy);
   ASSERT_GT(run.pid, 0);
@@ -571,8 +627,17 @@ TEST_F(XDisplayTest, MouseKeysAndResizeReachTheProgramThroughTheScale) {
   EXPECT_TRUE(WaitFor(probe.out, "char 110"));
   EXPECT_TRUE(WaitFor(probe.out, "char 13"));
 
+  // A resize chooses the supported screen that fits: 480 × 240 at scale 1, in the middle
+  // of the 600 × 400 window, where the mouse finds it.
   Xdotool("windowsize --sync " + id + " 600 400");
-  EXPECT_TRUE(WaitFor(probe.out, "size 300 200"));
+  EXPECT_TRUE(WaitFor(probe.out, "size 480 240"));
+  Xdotool("mousemove --sync --window " + id + " 70 100 click 1");
+  EXPECT_TRUE(WaitFor(probe.out, "down 10 20"));
+  // Taller than wide: portrait, 240 × 320 at scale 2 in the middle of 500 × 700.
+  Xdotool("windowsize --sync " + id + " 500 700");
+  EXPECT_TRUE(WaitFor(probe.out, "size 240 320"));
+  Xdotool("mousemove --sync --window " + id + " 31 71 click 1");
+  EXPECT_TRUE(WaitFor(probe.out, "down 10 20"));
 
   Xdotool("key q");
   EXPECT_EQ(Finish(probe), 0);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/core/convert.h"
+#include "platform/gdi/font.h"
 #include "platform/host.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/resource.h"
@@ -16,6 +17,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "tessel: %s\n", error.c_str());
     return 1;
   }
+  // fontconfig reads its configuration and font list while SDL opens the display.
+  gdi::StartLoadingFonts();
   switch (StartSdlHost(settings, &error)) {
     case SdlStart::Started:
       break;

@@ -10,11 +10,14 @@
 #include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -33,13 +36,14 @@
 namespace {
 
 struct SdlHost {
-  int scale = 1;              // window pixels per screen pixel
+  int scale = 1;              // window pixels per screen pixel; 0: shrunk to fit the window
   int width = 0, height = 0;  // the screen
   SDL_Window* window = nullptr;
   bool shown = false;
   bool reportFirstFrame = false;  // TESSEL_REPORT_FIRST_FRAME: say when the first frame is out
   // Where the last frame went in the window, to map the mouse back.
   int offsetX = 0, offsetY = 0;
+  int pictureWidth = 1, pictureHeight = 1;
   bool buttonDown = false;
   std::deque<HostEvent> pending;
   std::chrono::steady_clock::time_point start;
@@ -78,6 +82,7 @@ const char* SignalName(int signo) {
 }
 
 [[noreturn]] void EndNow(const std::string& why, int code);
+constexpr int MIN_WINDOW_SIDE = 240;
 
 DWORD Now() {
   auto elapsed = std::chrono::steady_clock::now() - sh.start;
@@ -156,8 +161,9 @@ char16_t KeyCharacter(UINT vk) {
 }
 
 void Pointer(HostEventKind kind, int wx, int wy) {
-  int scale = sh.scale;
-  int x = FloorDiv(wx - sh.offsetX, scale), y = FloorDiv(wy - sh.offsetY, scale);
+  // Window pixels to screen pixels through the picture's size, whole factor or not.
+  int x = FloorDiv((wx - sh.offsetX) * sh.width, std::max(1, sh.pictureWidth));
+  int y = FloorDiv((wy - sh.offsetY) * sh.height, std::max(1, sh.pictureHeight));
   if (kind == HostEventKind::Press) {
     // A press beside the picture touches nothing.
     if (x < 0 || y < 0 || x >= sh.width || y >= sh.height) return;
@@ -174,6 +180,26 @@ void Pointer(HostEventKind kind, int wx, int wy) {
 
 void Present(const Surface& screen);
 
+// The desktop resized the window: the screen becomes the supported one that fits it best
+// (see FitScreenToWindow), shown at its scale. A window that already shows the screen
+// whole at its scale, as at the start, keeps both.
+void Resized(int windowWidth, int windowHeight) {
+  if (sh.scale > 0 && windowWidth == sh.width * sh.scale && windowHeight == sh.height * sh.scale)
+    return;
+  ScreenFit fit = FitScreenToWindow(windowWidth, windowHeight);
+  sh.scale = fit.scale;
+  if (fit.width == sh.width && fit.height == sh.height) {
+    Present(ComposeScreen());  // the same screen at another scale
+    return;
+  }
+  sh.width = fit.width;
+  sh.height = fit.height;
+  HostEvent e = Event(HostEventKind::Resize);
+  e.x = fit.width;
+  e.y = fit.height;
+  sh.pending.push_back(e);
+}
+
 void WindowEvent(const SDL_WindowEvent& w) {
   switch (w.event) {
     case SDL_WINDOWEVENT_FOCUS_GAINED:
@@ -185,17 +211,9 @@ void WindowEvent(const SDL_WindowEvent& w) {
     case SDL_WINDOWEVENT_CLOSE:
       sh.pending.push_back(Event(HostEventKind::Close));
       break;
-    case SDL_WINDOWEVENT_SIZE_CHANGED: {
-      int width = std::max(1, w.data1 / sh.scale), height = std::max(1, w.data2 / sh.scale);
-      if (width == sh.width && height == sh.height) break;
-      sh.width = width;
-      sh.height = height;
-      HostEvent e = Event(HostEventKind::Resize);
-      e.x = width;
-      e.y = height;
-      sh.pending.push_back(e);
+    case SDL_WINDOWEVENT_SIZE_CHANGED:
+      Resized(w.data1, w.data2);
       break;
-    }
     case SDL_WINDOWEVENT_LEAVE:
       // A pointer that leaves the window leaves whatever it hovered (a tooltip's button).
       if (!sh.buttonDown) Pointer(HostEventKind::Move, -1, -1);
@@ -384,6 +402,30 @@ long MillisecondsSinceStart() {
   return std::lround((elapsed - started) * 1000.0);
 }
 
+// With TESSEL_REPORT_FIRST_FRAME, two lines on standard error for a step of the start: the
+// time since the process began, and the processor time spent by all its threads so far.
+void ReportStartStep(const char* step) {
+  if (!sh.reportFirstFrame) return;
+  std::fprintf(stderr, "%s after %ld ms\n", step, MillisecondsSinceStart());
+  rusage use{};
+  getrusage(RUSAGE_SELF, &use);
+  long cpu = (use.ru_utime.tv_sec + use.ru_stime.tv_sec) * 1000L +
+             (use.ru_utime.tv_usec + use.ru_stime.tv_usec) / 1000L;
+  std::fprintf(stderr, "processor time by %s: %ld ms\n", step, cpu);
+}
+
+// Where the screen goes in a window of outWidth × outHeight: at a whole scale in the
+// middle (letterboxed, cut where the window is smaller), at scale 0 shrunk to the largest
+// size of its shape that fits, in the middle.
+SDL_Rect PictureIn(int outWidth, int outHeight, int width, int height, int scale) {
+  int w = width * scale, h = height * scale;
+  if (scale <= 0) {
+    w = std::max(1, std::min(outWidth, outHeight * width / height));
+    h = std::max(1, std::min(outHeight, outWidth * height / width));
+  }
+  return SDL_Rect{std::max(0, (outWidth - w) / 2), std::max(0, (outHeight - h) / 2), w, h};
+}
+
 void Present(const Surface& screen) {
   if (screen.width <= 0 || screen.height <= 0) return;
   if (!sh.shown) {
@@ -395,10 +437,11 @@ void Present(const Surface& screen) {
   SDL_Surface* out = SDL_GetWindowSurface(sh.window);
   if (out == nullptr) return;
   int scale = sh.scale;
-  // Letterboxed: the picture keeps its whole scale and sits in the middle.
-  sh.offsetX = std::max(0, (out->w - screen.width * scale) / 2);
-  sh.offsetY = std::max(0, (out->h - screen.height * scale) / 2);
-  SDL_Rect picture{sh.offsetX, sh.offsetY, screen.width * scale, screen.height * scale};
+  SDL_Rect picture = PictureIn(out->w, out->h, screen.width, screen.height, scale);
+  sh.offsetX = picture.x;
+  sh.offsetY = picture.y;
+  sh.pictureWidth = picture.w;
+  sh.pictureHeight = picture.h;
   if (out->w > picture.w || out->h > picture.h) {
     Uint32 black = SDL_MapRGB(out->format, 0, 0, 0);
     SDL_Rect bands[4] = {
@@ -410,15 +453,14 @@ void Present(const Surface& screen) {
       if (band.w > 0 && band.h > 0) SDL_FillRect(out, &band, black);
   }
   bool locked = SDL_MUSTLOCK(out) && SDL_LockSurface(out) == 0;
-  if (SameLayout(out) && (!SDL_MUSTLOCK(out) || locked))
+  bool direct = scale > 0 && SameLayout(out);
+  if (direct && (!SDL_MUSTLOCK(out) || locked))
     DrawScaled(screen, out, scale, sh.offsetX, sh.offsetY);
   if (locked) SDL_UnlockSurface(out);
-  if (!SameLayout(out)) BlitScaled(screen, out, picture);
+  if (!direct) BlitScaled(screen, out, picture);
   SDL_UpdateWindowSurface(sh.window);
-  if (sh.reportFirstFrame) {
-    std::fprintf(stderr, "first frame after %ld ms\n", MillisecondsSinceStart());
-    sh.reportFirstFrame = false;
-  }
+  ReportStartStep("first frame");
+  sh.reportFirstFrame = false;
 }
 
 void Raise() {
@@ -695,6 +737,46 @@ bool IsRealDisplay() {
   return requested != nullptr && name == requested;
 }
 
+// SDL asks the session's message bus for input methods and for keeping the screensaver
+// away. Without a bus named in the environment or at $XDG_RUNTIME_DIR/bus, libdbus would
+// try to start one for the display (a fork and a search of PATH for dbus-launch), and a
+// bus started that way offers neither service. An address of a kind libdbus does not know
+// ("disabled:") makes that request fail
+// at once, as it would after the failed start; children inherit it.
+void KeepOffUnnamedBus() {
+  if (SDL_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && *runtime != '\0') {
+    std::string socket = std::string(runtime) + "/bus";
+    if (access(socket.c_str(), F_OK) == 0) return;
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
+// Opening the display's input method reads the locale's Compose table, some thousand lines
+// (a quarter of the start's processor time). libX11 keeps it compiled in a cache folder
+// when it has one of the user's own: XCOMPOSECACHE, the system's, or ~/.compose-cache.
+// Without any of them the program offers it a private one under the user's cache folder,
+// so that only the first start reads the table. The table, and so typing, stays the same.
+// libX11 writes no cache for root, and a cache folder only makes it compile the table for
+// nothing, so root is offered none.
+void OfferComposeCache() {
+  if (SDL_getenv("XCOMPOSECACHE") != nullptr || geteuid() == 0) return;
+  const char* home = SDL_getenv("HOME");
+  if (home == nullptr || *home != '/') return;
+  std::string own = std::string(home) + "/.compose-cache";
+  if (access(own.c_str(), F_OK) == 0) return;
+  const char* cache = SDL_getenv("XDG_CACHE_HOME");
+  std::string folder =
+      cache != nullptr && *cache == '/' ? std::string(cache) : std::string(home) + "/.cache";
+  mkdir(folder.c_str(), 0700);
+  folder += "/tessel";
+  mkdir(folder.c_str(), 0700);
+  folder += "/compose";
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+  setenv("XCOMPOSECACHE", folder.c_str(), 0);
+}
+
 }  // namespace
 
 SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
@@ -702,11 +784,17 @@ SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
   // The window surface in memory, never one kept by a GL renderer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+  const char* report = SDL_getenv("TESSEL_REPORT_FIRST_FRAME");
+  sh.reportFirstFrame = report != nullptr && *report != '\0';
+  ReportStartStep("main");
   if (!HasDisplayEnvironment()) {
     *error = NoDisplayMessage(nullptr, nullptr, nullptr, "");
     return SdlStart::NoDisplay;
   }
+  KeepOffUnnamedBus();
+  OfferComposeCache();
   bool started = SDL_Init(SDL_INIT_VIDEO) == 0;
+  if (started) ReportStartStep("video");
   if (!started || !IsRealDisplay()) {
     *error = NoDisplayMessage(
         SDL_getenv("DISPLAY"), SDL_getenv("WAYLAND_DISPLAY"), SDL_getenv("SDL_VIDEODRIVER"),
@@ -722,9 +810,9 @@ SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
   sh.scale = choice.scale;
   sh.width = settings.width;
   sh.height = settings.height;
+  sh.pictureWidth = settings.width * sh.scale;
+  sh.pictureHeight = settings.height * sh.scale;
   sh.start = std::chrono::steady_clock::now();
-  const char* report = SDL_getenv("TESSEL_REPORT_FIRST_FRAME");
-  sh.reportFirstFrame = report != nullptr && *report != '\0';
   // Hidden until the first frame, so that a second start that only raises the first
   // never flashes a window.
   int windowWidth = settings.width * sh.scale, windowHeight = settings.height * sh.scale;
@@ -737,7 +825,9 @@ SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
     StopSdlHost();
     return SdlStart::NoWindow;
   }
-  SDL_SetWindowMinimumSize(sh.window, 160 * sh.scale, 160 * sh.scale);
+  // Small enough for both orientations' smallest screens in their own orientation, large
+  // enough that a smaller screen never has to be shrunk far.
+  SDL_SetWindowMinimumSize(sh.window, MIN_WINDOW_SIDE, MIN_WINDOW_SIDE);
   sh.wakeEvent = SDL_RegisterEvents(1);
   if (sh.wakeEvent == static_cast<Uint32>(-1)) sh.wakeEvent = 0;
   SDL_StartTextInput();
@@ -748,6 +838,7 @@ SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
   CatchSignals();
   Watch(-1);
   InstallHost(&sdlHost);
+  ReportStartStep("window");
   return SdlStart::Started;
 }
 

@@ -23,6 +23,28 @@ struct ScaleChoice {
 ScaleChoice ChooseScale(int usableWidth, int usableHeight, int screenWidth, int screenHeight,
                         int requested);
 
+// A handheld screen and the whole factor it is shown at in a window.
+struct ScreenFit {
+  int width = 0, height = 0;  // the screen in pixels
+  int scale = 1;              // window pixels per screen pixel; 0: shrunk to fit the window
+};
+
+// The handheld screens a resized window chooses among: those at which the game's layout
+// holds (every panel's boxes inside their panel, the whole board and every command in
+// view), in order of preference.
+struct ScreenSize {
+  int width, height;
+};
+extern const ScreenSize SUPPORTED_SCREENS[];
+extern const int SUPPORTED_SCREEN_COUNT;
+
+// The screen for a window the desktop resized to windowWidth × windowHeight: one of the
+// supported screens in the window's orientation (portrait when it is taller than wide),
+// the one that fills most of the window at the largest whole factor up to 8 that fits;
+// when none of that orientation fits at factor 1, one of the other; when none fits at
+// all, the screen of the window's orientation that shrinks least, at scale 0.
+ScreenFit FitScreenToWindow(int windowWidth, int windowHeight);
+
 // Reads TESSEL_SCREEN and TESSEL_SCALE and checks TESSEL_SEED; false with the reason in
 // error when one is malformed or out of range.
 bool ReadSdlSettings(SdlSettings* settings, std::string* error);
