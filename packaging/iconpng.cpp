@@ -25,7 +25,9 @@ struct Image {
   std::vector<uint32_t> rgba;  // 0xRRGGBBAA, row by row from the top
 };
 
-uint32_t U16(const std::vector<uint8_t>& d, size_t at) { return d[at] | (d[at + 1] << 8); }
+uint32_t U16(const std::vector<uint8_t>& d, size_t at) {
+  return d[at] | (d[at + 1] << 8);
+}
 uint32_t U32(const std::vector<uint8_t>& d, size_t at) {
   return U16(d, at) | (U16(d, at + 2) << 16);
 }
@@ -38,7 +40,8 @@ bool Fail(const std::string& message) {
 // One image of the icon: a BITMAPINFOHEADER, its colour table, the colour rows and the
 // transparency mask, both bottom-up.
 bool ReadImage(const std::vector<uint8_t>& d, size_t at, size_t size, Image* out) {
-  if (at > d.size() || size > d.size() - at || size < 40) return Fail("an image lies outside the file");
+  if (at > d.size() || size > d.size() - at || size < 40)
+    return Fail("an image lies outside the file");
   const size_t end = at + size;
   if (U32(d, at) != 40) return Fail("an image has no BITMAPINFOHEADER");
   const int32_t w = static_cast<int32_t>(U32(d, at + 4));

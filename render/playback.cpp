@@ -8,7 +8,6 @@
 
 #include "dialogs/sound.h"
 #include "game/rules.h"
-#include "shell/turn.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
@@ -18,6 +17,7 @@
 #include "render/sprite.h"
 #include "shell/app.h"
 #include "shell/timers.h"
+#include "shell/turn.h"
 #include "store/settings.h"
 
 PlaybackState Playback;

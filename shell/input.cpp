@@ -3,7 +3,6 @@
 #include "shell/input.h"
 
 #include "game/rules.h"
-#include "shell/turn.h"
 #include "game/undo.h"
 #include "platform/window.h"
 #include "render/draw.h"
@@ -11,6 +10,7 @@
 #include "render/sprite.h"
 #include "shell/app.h"
 #include "shell/cmdband.h"
+#include "shell/turn.h"
 
 int dragging = 0;
 GridPoint dragSource = {0, 0};

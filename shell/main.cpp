@@ -16,8 +16,6 @@
 #include "dialogs/sound.h"
 #include "dialogs/splash.h"
 #include "game/board.h"
-#include "shell/input.h"
-#include "shell/turn.h"
 #include "game/undo.h"
 #include "platform/commctrl.h"
 #include "platform/dialog.h"
@@ -30,9 +28,11 @@
 #include "shell/app.h"
 #include "shell/cmdband.h"
 #include "shell/commands.h"
+#include "shell/input.h"
 #include "shell/takeback.h"
 #include "shell/text.h"
 #include "shell/timers.h"
+#include "shell/turn.h"
 #include "store/settings.h"
 
 namespace {

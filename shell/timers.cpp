@@ -4,7 +4,6 @@
 #include "shell/timers.h"
 
 #include "game/board.h"
-#include "shell/turn.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
@@ -13,6 +12,7 @@
 #include "shell/app.h"
 #include "shell/commands.h"
 #include "shell/text.h"
+#include "shell/turn.h"
 
 UINT_PTR nextPlayerArmed = 0;
 UINT_PTR playbackArmed = 0;

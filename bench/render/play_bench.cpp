@@ -5,7 +5,6 @@
 #include <cstdlib>
 
 #include "game/board.h"
-#include "shell/input.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/host.h"
@@ -15,6 +14,7 @@
 #include "render/playback.h"
 #include "render/sprite.h"
 #include "shell/app.h"
+#include "shell/input.h"
 #include "shell/main.h"
 #include "store/settings.h"
 

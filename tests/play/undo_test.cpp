@@ -8,7 +8,6 @@
 
 #include "game/board.h"
 #include "game/rules.h"
-#include "shell/turn.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/window.h"
@@ -17,6 +16,7 @@
 #include "shell/cmdband.h"
 #include "shell/commands.h"
 #include "shell/timers.h"
+#include "shell/turn.h"
 #include "store/settings.h"
 #include "tests/play/moves.h"
 #include "tests/shell/program.h"

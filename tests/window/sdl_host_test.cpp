@@ -360,11 +360,12 @@ TEST_F(SdlHostTest, MalformedSettingsAreRefusedWithAReason) {
     std::string err = ReadAll(run.err);
     EXPECT_EQ(Finish(run), 1) << bad;
     EXPECT_NE(err.find(bad.substr(0, bad.find('='))), std::string::npos) << err;
-    if (bad.rfind("TESSEL_SEED=", 0) == 0)
+    if (bad.rfind("TESSEL_SEED=", 0) == 0) {
       EXPECT_EQ(err,
                 "tessel: TESSEL_SEED must be a whole number from 0 to 18446744073709551615, "
                 "not \"" +
                     bad.substr(12) + "\"\n");
+    }
   }
 }
 

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "game/board.h"
-#include "shell/turn.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/resource.h"
@@ -19,6 +18,7 @@
 #include "render/layout.h"
 #include "shell/app.h"
 #include "shell/timers.h"
+#include "shell/turn.h"
 #include "tools/engine/trace.h"
 
 namespace {

@@ -9,26 +9,26 @@
 #include "platform/core/convert.h"  // screen sizes and text conversions
 
 enum class StepKind {
-  Press,        // the stylus touches the screen
-  Move,         // the stylus moves
-  Release,      // the stylus leaves the screen
-  Tap,          // press and release
-  DoubleTap,    // two taps within the double-click time
-  Key,          // a key: down and up
-  ShiftedChar,  // an upper-case letter: shift down, its character, shift up
-  Char,         // one typed character
-  Type,         // typed text
-  Menu,         // a command posted to the main window
-  Wait,         // virtual time passes
-  Answer,       // answers the open message box, or the next one
-  Screenshot,   // saves the screen as PNG
-  Resize,       // the screen changes size
-  Close,        // the host window's close button
-  Click,        // a control of the open dialog clicked, or its caption's OK or close
-  DemoPiece,    // demonstration: a piece put on the board directly
-  DemoFlags,    // demonstration: GameFlags set directly
-  DemoClocks,   // demonstration: both clocks set directly
-  DemoCounters, // demonstration: one side's lost pieces and pieces in hand set directly
+  Press,         // the stylus touches the screen
+  Move,          // the stylus moves
+  Release,       // the stylus leaves the screen
+  Tap,           // press and release
+  DoubleTap,     // two taps within the double-click time
+  Key,           // a key: down and up
+  ShiftedChar,   // an upper-case letter: shift down, its character, shift up
+  Char,          // one typed character
+  Type,          // typed text
+  Menu,          // a command posted to the main window
+  Wait,          // virtual time passes
+  Answer,        // answers the open message box, or the next one
+  Screenshot,    // saves the screen as PNG
+  Resize,        // the screen changes size
+  Close,         // the host window's close button
+  Click,         // a control of the open dialog clicked, or its caption's OK or close
+  DemoPiece,     // demonstration: a piece put on the board directly
+  DemoFlags,     // demonstration: GameFlags set directly
+  DemoClocks,    // demonstration: both clocks set directly
+  DemoCounters,  // demonstration: one side's lost pieces and pieces in hand set directly
 };
 
 // Where a stylus step acts: a screen pixel, or a grid point mapped when the step runs.

@@ -12,7 +12,6 @@
 
 #include "dialogs/splash.h"
 #include "game/board.h"
-#include "shell/turn.h"
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/random.h"
@@ -21,6 +20,7 @@
 #include "shell/app.h"
 #include "shell/commands.h"
 #include "shell/timers.h"
+#include "shell/turn.h"
 #include "store/settings.h"
 #include "tools/soak/input.h"
 
