@@ -332,7 +332,7 @@ constexpr int IDNO_ANSWER = 7;  // IDNO, the probe's exit code after its box
 // On the desktop a message box is shown for a person to answer; the host asks for no
 // record and no queued answers (those are the headless host's).
 TEST_F(SdlHostTest, AMessageBoxIsShownAndNeitherRecordedNorAnsweredByTheHost) {
-  Child run = Spawn({"box"}, dummy);
+  Child run = Spawn({"answered"}, dummy);
   ASSERT_GT(run.pid, 0);
   EXPECT_EQ(Finish(run), IDNO_ANSWER);
 }

@@ -6,7 +6,7 @@
 //   "echo"     show "Target" with a 16 × 16 icon, say "ready" once it is on the screen, then
 //              report its stylus, hover, character and size messages one per line until it
 //              is closed
-//   "box"      show a yes/no message box over "Target" that a 50 ms timer answers No (7)
+//   "answered" show a yes/no message box over "Target" that a 50 ms timer answers No (7)
 //              once it is open; the exit code is the box's answer, 9 when the host asks
 //              to record or answer boxes itself
 //   "splash"   show "Target" disabled beneath a caption-less dialog, as the program's splash
@@ -200,7 +200,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) 
     SetTimer(target, 1, 300, nullptr);
     return Loop();
   }
-  if (command == u"box") {
+  if (command == u"answered") {
     const Host& host = CurrentHost();
     if (host.messageBoxAsked != nullptr || host.messageBoxAnswered != nullptr) return 9;
     SetTimer(target, 2, 50, AnswerBox);
