@@ -9,6 +9,7 @@
 #include "game/board.h"
 #include "game/rules.h"
 #include "platform/commctrl.h"
+#include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "render/playback.h"
@@ -259,3 +260,24 @@ TEST_F(UndoTest, ATurnTakenBackIsReportedToTheObserver) {
 }
 
 }  // namespace
+
+// The model reaches the program's screen through what the program installs at start: a bad
+// Move is refused in a message box owned by the main window.
+TEST_F(ProgramTest, TheModelsComplaintIsAMessageBoxOfTheMainWindow) {
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    WhiteCanCloseTheTopRow();
+    const Board before = gameBoard;
+    headless::ClearMessageBoxes();
+    headless::QueueAnswer(IDOK);
+    SetMoveInField(gameBoard, {{0, 0}, {7, 0}, 0, {0, 0}});
+    ASSERT_EQ(headless::MessageBoxes().size(), 1u);
+    const headless::MessageBoxRecord& box = headless::MessageBoxes()[0];
+    EXPECT_EQ(box.text, u"Invalid Values in SetMoveInField-function");
+    EXPECT_EQ(box.caption, u"Error");
+    EXPECT_EQ(box.type, MB_OK);
+    EXPECT_EQ(box.owner, mainWindow);
+    EXPECT_EQ(std::memcmp(&before, &gameBoard, sizeof before), 0);
+  });
+}
