@@ -15,10 +15,8 @@ closer=$2
 pixel=$3
 here=$(cd "$(dirname "$0")" && pwd)
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb is not installed (scripts/deps test installs it)"
-  exit 77
-fi
+. "$here/../support/xvfb.sh"
+require_xvfb
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessel-e2e-XXXXXX")
 xvfb=""
@@ -38,30 +36,12 @@ fail() {
   exit 1
 }
 
-# Runs the command until it succeeds, for at most that many seconds.
-wait_for() {
-  local seconds=$1
-  shift
-  local end=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -ge "$end" ] && return 1
-    sleep 0.1
-  done
-}
-
 command -v xdotool >/dev/null 2>&1 || fail "xdotool is not installed (scripts/deps test installs it)"
 [ -x "$closer" ] || fail "the close helper $closer was not built"
 [ -x "$pixel" ] || fail "the pixel helper $pixel was not built"
 
 # Xvfb picks a free display itself and writes its number.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-display=$(head -n 1 "$work/display")
-export DISPLAY=":$display"
-unset WAYLAND_DISPLAY
-mkdir -m 700 "$work/runtime"
-export TESSEL_RUNTIME_DIR="$work/runtime"
+start_xvfb
 export SDL_AUDIODRIVER=dummy
 # The handheld's landscape screen, each of its pixels two by two in the window: the
 # positions below are screen pixels of this layout (render/layout.h, pinned to the pixel

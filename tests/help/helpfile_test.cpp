@@ -17,24 +17,8 @@
 
 namespace {
 
-constexpr char HELP_FILE[] = "Tessel Help.htc";
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in.good()) << path;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string SourceHelp() {
   return ReadText(std::string(TESSEL_SOURCE_FOLDER) + "/resources/help/" + HELP_FILE);
-}
-
-// Every word the document shows, in order, as UTF-8.
-std::string ShownText(const HelpDocument& doc) {
-  std::string text;
-  for (const HelpBlock& b : doc.blocks)
-    for (const HelpRun& run : b.runs) text += Utf16ToUtf8(run.text) + " ";
-  return text;
 }
 
 TEST(HelpFile, ReadsWithATitleAndEveryLinkLeadsToAnId) {

@@ -20,23 +20,8 @@
 
 namespace {
 
-constexpr char HELP_FILE[] = "Tessel Help.htc";
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in.good()) << path;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 std::string EnglishHelp() {
   return ReadText(std::string(TESSEL_SOURCE_FOLDER) + "/resources/help/en/" + HELP_FILE);
-}
-
-std::string ShownText(const HelpDocument& doc) {
-  std::string text;
-  for (const HelpBlock& b : doc.blocks)
-    for (const HelpRun& run : b.runs) text += Utf16ToUtf8(run.text) + " ";
-  return text;
 }
 
 // What the viewer shows for the command line, files from the folders only.
@@ -55,7 +40,7 @@ Shown Open(const char16_t* commandLine, const std::vector<std::string>& folders)
 }
 
 TEST(HelpLanguage, TheViewerReadsTheFileOfTheUsersLanguageFirst) {
-  TempFolder first, second;
+  TempTree first, second;
   first.Write("probe.htc", "<title>Deutsch</title><p>x</p>");
   first.Write("lang/en/probe.htc", "<title>English</title><p>x</p>");
   first.Write("lang/fr/probe.htc", "<title>Français</title><p>x</p>");
@@ -91,7 +76,7 @@ TEST(HelpLanguage, TheViewerReadsTheFileOfTheUsersLanguageFirst) {
 }
 
 TEST(HelpLanguage, AMissingFileIsReportedInTheUsersLanguage) {
-  TempFolder folder;
+  TempTree folder;
   folder.Write("huge.htc", "<p>" + std::string(MAX_HELP_BYTES, 'x'));
   const struct {
     const char* code;

@@ -94,7 +94,7 @@ TEST(ProcessStarts, UnknownNamesAreRefusedWithoutAHost) {
 }
 
 TEST(ProgramFolders, NamesAreFoundOnlyAsPlainFilesInAbsoluteFolders) {
-  TempFolder first, second;
+  TempTree first, second;
   first.Write("a.htc", "1");
   second.Write("a.htc", "2");
   second.Write("b.htc", "2");
@@ -183,7 +183,7 @@ class RealStartTest : public testing::Test {
     ASSERT_FALSE(error) << error.message();
   }
 
-  TempFolder folder;
+  TempTree folder;
   std::string viewer, fifo;
 };
 
@@ -220,7 +220,7 @@ TEST_F(RealStartTest, AMissingOrUnusableProgramIsNotStarted) {
   EXPECT_FALSE(proc::StartProgram("tessel-help", "x", {folder.path}, &pid));
   std::error_code error;
   std::filesystem::remove(viewer, error);
-  TempFolder other;
+  TempTree other;
   other.Write("tessel-help", "not a program\n");
   std::filesystem::permissions(other.path + "/tessel-help", std::filesystem::perms::owner_all,
                                error);

@@ -1,36 +1,12 @@
-// Temporary folders, the text picture of documents and the fixed measure of the help tests.
+// The text picture of documents and the fixed measure of the help tests.
 #include "tests/help/support.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
-#include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "platform/core/convert.h"
-
-TempFolder::TempFolder() {
-  std::error_code error;
-  std::filesystem::path base = std::filesystem::temp_directory_path(error);
-  std::string pattern =
-      ((error ? std::filesystem::path("/tmp") : base) / "tessel-help-XXXXXX").string();
-  if (mkdtemp(pattern.data()) != nullptr) path = pattern;
-  EXPECT_FALSE(path.empty());
-}
-
-TempFolder::~TempFolder() {
-  std::error_code ignored;
-  if (!path.empty()) std::filesystem::remove_all(path, ignored);
-}
-
-std::string TempFolder::Write(const std::string& name, const std::string& content) const {
-  std::filesystem::path file = std::filesystem::path(path) / name;
-  std::error_code ignored;
-  std::filesystem::create_directories(file.parent_path(), ignored);
-  std::ofstream out(file, std::ios::binary);
-  out << content;
-  return file.string();
-}
 
 namespace {
 
@@ -99,4 +75,17 @@ HelpDocument Parse(const std::string& text) {
   std::string error;
   EXPECT_TRUE(ParseHelp(text, &doc, &error)) << error;
   return doc;
+}
+
+std::string ReadText(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_TRUE(in.good()) << path;
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string ShownText(const HelpDocument& doc) {
+  std::string text;
+  for (const HelpBlock& b : doc.blocks)
+    for (const HelpRun& run : b.runs) text += Utf16ToUtf8(run.text) + " ";
+  return text;
 }

@@ -87,7 +87,7 @@ class HelpViewerTest : public testing::Test {
     return top;
   }
 
-  TempFolder folder;
+  TempTree folder;
   HWND window = nullptr;
 };
 
@@ -255,7 +255,7 @@ TEST_F(HelpViewerTest, TheNameMayBeQuotedAndHaveBlanks) {
 }
 
 TEST_F(HelpViewerTest, TheFirstFolderThatHoldsTheFileWins) {
-  TempFolder second;
+  TempTree second;
   second.Write("probe.htc", "<title>Zweiter</title><p>x</p>");
   second.Write("nur.htc", "<title>Nur hier</title><p>x</p>");
   const struct {

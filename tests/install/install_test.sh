@@ -24,10 +24,8 @@ datadir=$5
 read -r -a sizes <<<"${6//;/ }"  # a CMake list: sizes separated by ;
 here=$(cd "$(dirname "$0")" && pwd)
 
-if ! command -v Xvfb >/dev/null 2>&1; then
-  echo "SKIP: Xvfb is not installed (scripts/deps test installs it)"
-  exit 77
-fi
+. "$here/../support/xvfb.sh"
+require_xvfb
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessel-install-XXXXXX")
 prefix="$work/prefix"
@@ -46,17 +44,6 @@ fail() {
     [ -s "$work/$log.log" ] && sed "s/^/  $log: /" "$work/$log.log"
   done
   exit 1
-}
-
-# Runs the command until it succeeds, for at most that many seconds.
-wait_for() {
-  local seconds=$1
-  shift
-  local end=$((SECONDS + seconds))
-  until "$@"; do
-    [ "$SECONDS" -ge "$end" ] && return 1
-    sleep 0.1
-  done
 }
 
 for tool in xdotool desktop-file-validate appstreamcli od; do
@@ -151,13 +138,7 @@ done
 echo "icons: ${sizes[*]}, each of its size"
 
 # --- The installed programs on a virtual display -----------------------------------------
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-xvfb=$!
-wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
-export DISPLAY=":$(head -n 1 "$work/display")"
-unset WAYLAND_DISPLAY
-mkdir -m 700 "$work/runtime"
-export TESSEL_RUNTIME_DIR="$work/runtime"
+start_xvfb
 export TESSEL_REGISTRY="$work/registry"
 export TESSEL_SCREEN=480x240
 export SDL_AUDIODRIVER=dummy
