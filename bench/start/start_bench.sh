@@ -18,7 +18,7 @@ command -v Xvfb >/dev/null || { echo "start_bench: needs Xvfb" >&2; exit 1; }
 
 work=$(mktemp -d)
 exec 3>"$work/displayfd"
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
 for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done

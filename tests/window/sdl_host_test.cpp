@@ -565,7 +565,7 @@ class XDisplayTest : public SdlHostTest {
     ASSERT_EQ(pipe(number), 0);
     xvfb = SpawnProgram("/usr/bin/env",
                         {"Xvfb", "-displayfd", std::to_string(number[1]), "-screen", "0",
-                         displaySize, "-nolisten", "tcp"},
+                         displaySize, "-nolisten", "tcp", "-noreset"},
                         {});
     close(number[1]);
     std::string found = ReadLine(number[0]);
