@@ -4,20 +4,23 @@
 # resident memory five seconds after the start, when the splash has gone; and the median
 # processor time spent up to the first frame, which depends less on the machine's load.
 #   bench/start/start_bench.sh [program] [runs]
-# program defaults to build-sdlrel/bin/Tessel, runs to 10. Needs Xvfb.
+# program defaults to build-bench/bin/Tessel (scripts/bench builds it), runs to 10. Needs
+# Xvfb. Every start has a fresh home folder, so each is a first start.
 set -u
-program=${1:-build-sdlrel/bin/Tessel}
+program=${1:-build-bench/bin/Tessel}
 runs=${2:-10}
 settle=${TESSEL_BENCH_SETTLE:-5}  # seconds before the memory is read
 
 if [ ! -x "$program" ]; then
-  echo "start_bench: no program at $program (build build-sdlrel first)" >&2
+  echo "start_bench: no program at $program (scripts/bench builds it)" >&2
   exit 1
 fi
 command -v Xvfb >/dev/null || { echo "start_bench: needs Xvfb" >&2; exit 1; }
 
 work=$(mktemp -d)
 exec 3>"$work/displayfd"
+# -noreset: as on a desktop, whose X server lives on when a program leaves; without it the
+# server starts afresh after each run, and the next start would wait for that.
 Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
 xvfb=$!
 exec 3>&-
@@ -41,8 +44,8 @@ for run in $(seq "$runs"); do
   kill "$pid" 2>/dev/null
   wait "$pid" 2>/dev/null
   frame=$(sed -n 's/^first frame after \([0-9]*\) ms$/\1/p' "$home/stderr" | head -n1)
-  echo "run $run: first frame ${frame:-?} ms (processor ${cpu:-?} ms), resident ${rss:-?} kB"
   cpu=$(sed -n 's/^processor time by first frame: \([0-9]*\) ms$/\1/p' "$home/stderr" | head -n1)
+  echo "run $run: first frame ${frame:-?} ms (processor ${cpu:-?} ms), resident ${rss:-?} kB"
   [ -n "$frame" ] && echo "$frame" >>"$work/frames"
   [ -n "$cpu" ] && echo "$cpu" >>"$work/cpu"
   [ -n "$rss" ] && echo "$rss" >>"$work/rss"
