@@ -29,6 +29,16 @@ std::string ProgramFolder() {
   return path.substr(0, path.rfind('/'));
 }
 
+std::string ReadLine(int fd) {
+  std::string line;
+  char c;
+  while (true) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 60000) <= 0 || read(fd, &c, 1) != 1 || c == '\n') return line;
+    line += c;
+  }
+}
+
 namespace {
 
 // Reads what is there from an open pipe into text; false once it is closed.

@@ -11,6 +11,9 @@ struct ChildResult {
 
 // The folder of the running test program, where the build puts every program.
 std::string ProgramFolder();
+// A line from the pipe without its newline: what came before the end, or before a minute
+// passed with nothing new.
+std::string ReadLine(int fd);
 // Runs the program with the arguments and the test's environment; kills it after
 // `seconds`. While it runs, `idle` is called every few milliseconds (may be null). With
 // `errors`, standard error goes there alone instead of into the output.

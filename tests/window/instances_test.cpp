@@ -20,6 +20,7 @@
 
 #include "platform/headless.h"
 #include "platform/host.h"
+#include "tests/shell/child.h"
 #include "tests/window/recorder.h"
 
 extern char** environ;
@@ -42,27 +43,6 @@ bool Has(const std::vector<std::string>& files, const std::string& name) {
   return false;
 }
 
-// A line from the pipe, waiting at most a minute; empty on time-out or end.
-std::string ReadLine(int fd) {
-  std::string line;
-  char c;
-  while (true) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 60000) <= 0) return "";
-    if (read(fd, &c, 1) != 1) return line;
-    if (c == '\n') return line;
-    line += c;
-  }
-}
-
-std::string ProbePath() {
-  char self[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "";
-  std::string path(self, static_cast<size_t>(n));
-  return path.substr(0, path.rfind('/')) + "/window_probe";
-}
-
 class InstancesTest : public WindowTest {
  protected:
   void SetUp() override {
@@ -78,6 +58,19 @@ class InstancesTest : public WindowTest {
     unsetenv("TESSEL_RUNTIME_DIR");
     for (const std::string& f : Files(dir)) unlink((dir + "/" + f).c_str());
     rmdir(dir.c_str());
+  }
+
+  // Starts the host afresh, so that it looks at the runtime folder again, and makes a
+  // visible window of a new class; what the host said on standard error meanwhile.
+  static std::string MakeAWindowAfresh(LPCWSTR className, LPCWSTR title = u"") {
+    headless::Start(100, 100);
+    WNDCLASS wc{};
+    wc.lpfnWndProc = DefWindowProc;
+    wc.lpszClassName = className;
+    RegisterClass(&wc);
+    testing::internal::CaptureStderr();
+    CreateWindow(className, title, WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    return testing::internal::GetCapturedStderr();
   }
 
   std::string dir;
@@ -101,7 +94,7 @@ TEST_F(InstancesTest, FindsTopLevelWindowsOfThisProcessByClassAndTitle) {
 // A probe process shows a window in the folder; this process finds it, reads its title and
 // raises it, and finds nothing once it has ended.
 void FindAndRaiseAProbe(const std::string& folder) {
-  std::string probe = ProbePath();
+  std::string probe = ProgramFolder() + "/window_probe";
   int out[2];
   ASSERT_EQ(pipe(out), 0);
   posix_spawn_file_actions_t actions;
@@ -154,12 +147,7 @@ TEST_F(InstancesTest, RegistrationOfACrashedProcessIsIgnoredAndRemoved) {
   pid_t pid = fork();
   ASSERT_GE(pid, 0);
   if (pid == 0) {
-    headless::Start(100, 100);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = u"Crashed";
-    RegisterClass(&wc);
-    CreateWindow(u"Crashed", u"Gone", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    MakeAWindowAfresh(u"Crashed", u"Gone");
     _exit(0);  // no clean-up, as after a crash
   }
   int status = 0;
@@ -178,12 +166,7 @@ TEST_F(InstancesTest, RegistrationOfAProcessThatNoLongerListensIsRemoved) {
   ASSERT_GE(pid, 0);
   if (pid == 0) {
     close(ready[0]);
-    headless::Start(100, 100);
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = u"Replaced";
-    RegisterClass(&wc);
-    CreateWindow(u"Replaced", u"Old", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+    MakeAWindowAfresh(u"Replaced", u"Old");
     // The same process id now runs another program, which closes the socket.
     if (write(ready[1], "x", 1) != 1) _exit(1);
     execlp("sleep", "sleep", "30", static_cast<char*>(nullptr));
@@ -204,14 +187,7 @@ TEST_F(InstancesTest, RegistrationOfAProcessThatNoLongerListensIsRemoved) {
 
 TEST_F(InstancesTest, AFolderOthersCanReadIsNotUsed) {
   ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
-  headless::Start(100, 100);  // look at the folder afresh
-  WNDCLASS wc{};
-  wc.lpfnWndProc = DefWindowProc;
-  wc.lpszClassName = u"Shared";
-  RegisterClass(&wc);
-  testing::internal::CaptureStderr();
-  CreateWindow(u"Shared", u"", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  std::string warning = testing::internal::GetCapturedStderr();
+  std::string warning = MakeAWindowAfresh(u"Shared");
   EXPECT_NE(warning.find("not a private folder"), std::string::npos);
   EXPECT_TRUE(Files(dir).empty());
   chmod(dir.c_str(), 0700);
@@ -246,14 +222,7 @@ TEST_F(InstancesTest, AFolderThatCannotBeUsedIsReportedWithItsReason) {
     }
     std::string folder = dir + "/" + c.name;
     setenv("TESSEL_RUNTIME_DIR", folder.c_str(), 1);
-    headless::Start(100, 100);  // look at the folder afresh
-    WNDCLASS wc{};
-    wc.lpfnWndProc = DefWindowProc;
-    wc.lpszClassName = u"Unshared";
-    RegisterClass(&wc);
-    testing::internal::CaptureStderr();
-    CreateWindow(u"Unshared", u"", WS_VISIBLE, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-    std::string said = testing::internal::GetCapturedStderr();
+    std::string said = MakeAWindowAfresh(u"Unshared");
     std::string expected = c.says;
     expected.replace(expected.find("%s"), 2, folder);
     EXPECT_NE(said.find(expected), std::string::npos) << said;

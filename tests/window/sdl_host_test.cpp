@@ -29,6 +29,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/shell/child.h"
+
 #ifdef TESSEL_TEST_X11
 #include <X11/Xlib.h>
 #endif
@@ -36,14 +38,6 @@
 extern char** environ;
 
 namespace {
-
-std::string ProbePath() {
-  char self[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return "";
-  std::string path(self, static_cast<size_t>(n));
-  return path.substr(0, path.rfind('/')) + "/sdl_probe";
-}
 
 // The bound on every wait for a child: far beyond what it needs on a loaded machine.
 constexpr int BOUND_MS = 60000;
@@ -103,18 +97,7 @@ Child Spawn(const std::vector<std::string>& args, const std::vector<std::string>
   std::vector<std::string> env = {
       "LSAN_OPTIONS=print_suppressions=0:suppressions=" TESSEL_LSAN_SUPPRESSIONS};
   env.insert(env.end(), set.begin(), set.end());
-  return SpawnProgram(ProbePath(), args, env);
-}
-
-// Reads until a newline or the end, waiting at most the bound for each character.
-std::string ReadLine(int fd) {
-  std::string line;
-  char c;
-  while (true) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, BOUND_MS) <= 0 || read(fd, &c, 1) != 1 || c == '\n') return line;
-    line += c;
-  }
+  return SpawnProgram(ProgramFolder() + "/sdl_probe", args, env);
 }
 
 std::string ReadAll(int fd) {
