@@ -18,6 +18,9 @@ void SeedRandom(uint64_t seed);
 // trailing characters, an empty text, a number beyond 64 bits).
 bool ParseSeed(std::string_view text, uint64_t* seed);
 
+// The seed TESSEL_SEED holds; false when it is unset or holds none.
+bool SeedSetting(uint64_t* seed);
+
 // Checks TESSEL_SEED: true when it is unset or holds a seed; else false with the reason
 // in error, worded as the refusals of the other settings.
 bool CheckSeedSetting(std::string* error);

@@ -92,43 +92,54 @@ void AppendUtf16(char32_t cp, std::u16string* out) {
   }
 }
 
-std::u16string Utf8ToUtf16(std::string_view text) {
-  std::u16string out;
+namespace {
+
+// Both directions, lenient or strict: a strict one gives up at the first broken sequence,
+// a lenient one writes U+FFFD for it and goes on.
+bool ToUtf16(std::string_view text, bool strict, std::u16string* out) {
   for (size_t i = 0; i < text.size();) {
     char32_t cp = 0;
     if (!ReadUtf8(text, &i, &cp)) {
+      if (strict) return false;
       cp = REPLACEMENT;
       ++i;
     }
-    AppendUtf16(cp, &out);
-  }
-  return out;
-}
-
-bool Utf8ToUtf16Strict(std::string_view text, std::u16string* out) {
-  out->clear();
-  for (size_t i = 0; i < text.size();) {
-    char32_t cp = 0;
-    if (!ReadUtf8(text, &i, &cp)) return false;
     AppendUtf16(cp, out);
   }
   return true;
 }
 
+bool ToUtf8(std::u16string_view text, bool strict, std::string* out) {
+  for (size_t i = 0; i < text.size();) {
+    char32_t cp = 0;
+    if (!NextUtf16(text, &i, &cp) && strict) return false;
+    AppendUtf8(cp, out);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::u16string Utf8ToUtf16(std::string_view text) {
+  std::u16string out;
+  ToUtf16(text, false, &out);
+  return out;
+}
+
+bool Utf8ToUtf16Strict(std::string_view text, std::u16string* out) {
+  out->clear();
+  return ToUtf16(text, true, out);
+}
+
 std::string Utf16ToUtf8(std::u16string_view text) {
   std::string out;
-  for (size_t i = 0; i < text.size();) AppendUtf8(ReadUtf16(text, &i), &out);
+  ToUtf8(text, false, &out);
   return out;
 }
 
 bool Utf16ToUtf8Strict(std::u16string_view text, std::string* out) {
   out->clear();
-  for (size_t i = 0; i < text.size();) {
-    char32_t cp = 0;
-    if (!NextUtf16(text, &i, &cp)) return false;
-    AppendUtf8(cp, out);
-  }
-  return true;
+  return ToUtf8(text, true, out);
 }
 
 bool ParseScreenSize(std::string_view text, int* width, int* height) {

@@ -21,9 +21,8 @@ uint32_t Rotl(uint32_t x, int k) {
 }
 
 void SeedFromEnvironmentOrTime() {
-  const char* text = std::getenv("TESSEL_SEED");
   uint64_t seed = 0;
-  if (text != nullptr && ParseSeed(text, &seed)) {
+  if (SeedSetting(&seed)) {
     SeedRandom(seed);
     return;
   }
@@ -44,6 +43,11 @@ bool ParseSeed(std::string_view text, uint64_t* seed) {
   }
   *seed = value;
   return true;
+}
+
+bool SeedSetting(uint64_t* seed) {
+  const char* text = std::getenv("TESSEL_SEED");
+  return text != nullptr && ParseSeed(text, seed);
 }
 
 bool CheckSeedSetting(std::string* error) {

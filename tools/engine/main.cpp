@@ -42,24 +42,16 @@ int Usage(const char* problem) {
   return EXIT_USAGE;
 }
 
+// A count written as a seed is, within [min, max].
 bool ParseCount(const char* text, uint64_t min, uint64_t max, uint64_t& value) {
-  if (text == nullptr || *text == '\0') return false;
-  value = 0;
-  for (const char* p = text; *p != '\0'; ++p) {
-    if (*p < '0' || *p > '9') return false;
-    uint64_t digit = static_cast<uint64_t>(*p - '0');
-    if (value > (UINT64_MAX - digit) / 10) return false;
-    value = value * 10 + digit;
-  }
-  return value >= min && value <= max;
+  return text != nullptr && ParseSeed(text, &value) && value >= min && value <= max;
 }
 
 // The seed named by TESSEL_SEED (checked at the start), else one from the clock; printed
 // so a run can be repeated.
 uint64_t DefaultSeed() {
   uint64_t seed = 0;
-  if (const char* text = std::getenv("TESSEL_SEED"); text != nullptr && ParseSeed(text, &seed))
-    return seed;
+  if (SeedSetting(&seed)) return seed;
   return static_cast<uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
 }
 

@@ -38,6 +38,8 @@ int HexValue(char c) {
   return -1;
 }
 
+}  // namespace
+
 // Reads the file in one piece: a script is read for every compile, and the fuzzer reads
 // one per input, so the text goes straight into its string without a stream between.
 bool ReadWholeFile(const std::string& path, std::string* out) {
@@ -58,8 +60,6 @@ bool ReadWholeFile(const std::string& path, std::string* out) {
   *out = std::move(text);
   return true;
 }
-
-}  // namespace
 
 struct Lexer::Source {
   std::shared_ptr<const std::string> path;

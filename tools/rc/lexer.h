@@ -90,4 +90,7 @@ class Lexer {
 // True when the token is the keyword, compared without regard to case.
 bool IsKeyword(const Token& t, const char* keyword);
 
+// The whole file in out; false when it cannot be opened or read.
+bool ReadWholeFile(const std::string& path, std::string* out);
+
 }  // namespace rc

@@ -1,6 +1,4 @@
 // The grammar of dialogs, bitmaps, icons, version blocks and named types.
-#include <fstream>
-#include <sstream>
 
 #include "platform/core/convert.h"
 #include "platform/dialog.h"
@@ -237,12 +235,10 @@ std::string Parser::ReadReferencedFile(std::string* name, Location* at) {
   *at = lx_.Peek().at;
   *name = Utf16ToUtf8(Text(MAX_STRING));
   std::string path = lx_.FindFile(*name, *at);
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream buffer;
-  buffer << in.rdbuf();
-  if (!in || in.bad()) Fail(*at, "cannot read file '" + *name + "'");
-  if (buffer.str().size() > MAX_FILE_SIZE) Fail(*at, "file '" + *name + "' is too large");
-  return buffer.str();
+  std::string bytes;
+  if (!ReadWholeFile(path, &bytes)) Fail(*at, "cannot read file '" + *name + "'");
+  if (bytes.size() > MAX_FILE_SIZE) Fail(*at, "file '" + *name + "' is too large");
+  return bytes;
 }
 
 void Parser::Bitmap(const ResId& id, const Location& at) {
