@@ -17,10 +17,13 @@ fi
 out=docs/screenshots
 work=$(mktemp -d "${TMPDIR:-/tmp}/tessel-shots-XXXXXX")
 trap 'rm -rf "$work"' EXIT
+# German unless a run says otherwise, whatever the locale of the caller.
+export TESSEL_LANG=de
 
-# run SCRIPT SIZE: the example at that screen size, its screenshots in $work/SIZE.
+# run SCRIPT SIZE [FOLDER]: the example at that screen size, its screenshots in FOLDER
+# (default $work/SIZE).
 run() {
-  "$runner" "examples/$1.tessel" --screen "$2" --out "$work/$2" >/dev/null
+  "$runner" "examples/$1.tessel" --screen "$2" --out "${3:-$work/$2}" >/dev/null
 }
 run first-look 480x240
 run demo-position 240x320
@@ -31,12 +34,9 @@ run best-list 480x240
 TESSEL_SEED=1 run computer-game 480x240
 
 # The English game: the same scripts with the English language component.
-run_en() {
-  TESSEL_LANG=en "$runner" "examples/$1.tessel" --screen 480x240 --out "$work/en" >/dev/null
-}
-run_en first-look
-run_en two-players
-run_en best-list
+TESSEL_LANG=en run first-look 480x240 "$work/en"
+TESSEL_LANG=en run two-players 480x240 "$work/en"
+TESSEL_LANG=en run best-list 480x240 "$work/en"
 
 cp "$work/480x240/splash.png" "$out/splash.png"
 cp "$work/480x240/board.png" "$out/landscape-480x240.png"

@@ -430,8 +430,10 @@ void InstancesPublish() {
 
 void InstancesServe() {
   if (inst.listenFd < 0) return;
-  epoll_event ready[MAX_PENDING + 1];
-  epoll_wait(inst.readyFd, ready, static_cast<int>(MAX_PENDING + 1), 0);
+  // The set holds the listening socket and every pending connection: when none of them
+  // is ready, as on nearly every pass of the message loop, there is nothing to do.
+  epoll_event ready;
+  if (epoll_wait(inst.readyFd, &ready, 1, 0) <= 0) return;
   for (;;) {
     int fd = accept4(inst.listenFd, nullptr, nullptr, SOCK_NONBLOCK | SOCK_CLOEXEC);
     if (fd < 0) break;

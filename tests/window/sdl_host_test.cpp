@@ -20,6 +20,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
@@ -332,10 +333,10 @@ TEST_F(SdlHostTest, WithoutADisplayItSaysHowToGetOne) {
 }
 
 TEST_F(SdlHostTest, MalformedSettingsAreRefusedWithAReason) {
-  for (std::string bad :
-       {"TESSEL_SCREEN=480", "TESSEL_SCREEN=480x-1", "TESSEL_SCREEN=100x100", "TESSEL_SCALE=0",
-        "TESSEL_SCALE=two", "TESSEL_SEED=seven", "TESSEL_SEED=12abc", "TESSEL_SEED=-1",
-        "TESSEL_SEED=18446744073709551616", "TESSEL_SEED= 5"}) {
+  for (std::string bad : {"TESSEL_SCREEN=480", "TESSEL_SCREEN=480x-1", "TESSEL_SCREEN=100x100",
+                          "TESSEL_SCALE=0", "TESSEL_SCALE=two", "TESSEL_SEED=seven",
+                          "TESSEL_SEED=12abc", "TESSEL_SEED=-1", "TESSEL_SEED=18446744073709551616",
+                          "TESSEL_SEED= 5", "TESSEL_SCREEN=480\nx240", "TESSEL_SCALE=2\n"}) {
     std::vector<std::string> env = dummy;
     env.push_back(bad);
     Child run = Spawn({"quit", "0"}, env);
@@ -343,6 +344,11 @@ TEST_F(SdlHostTest, MalformedSettingsAreRefusedWithAReason) {
     std::string err = ReadAll(run.err);
     EXPECT_EQ(Finish(run), 1) << bad;
     EXPECT_NE(err.find(bad.substr(0, bad.find('='))), std::string::npos) << err;
+    // The value is shown, each control character as '?', on the one line.
+    std::string shown = bad.substr(bad.find('=') + 1);
+    std::replace(shown.begin(), shown.end(), '\n', '?');
+    EXPECT_NE(err.find("\"" + shown + "\""), std::string::npos) << err;
+    EXPECT_EQ(err.find('\n'), err.size() - 1) << "one line: " << err;
     if (bad.rfind("TESSEL_SEED=", 0) == 0) {
       EXPECT_EQ(err,
                 "tessel: TESSEL_SEED must be a whole number from 0 to 18446744073709551615, "

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/random.h"
+
 namespace {
 
 constexpr uint32_t KNOWN_FLAGS = GF_RUNNING | GF_ANIMATING | GF_WHITE_TO_MOVE | GF_PLACING |
@@ -12,14 +14,7 @@ constexpr int MAX_LOST = 7;
 
 // A decimal number without sign in 0..limit; false for anything else.
 bool ParseNumber(std::string_view text, uint64_t limit, uint64_t& value) {
-  if (text.empty()) return false;
-  value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + static_cast<uint64_t>(c - '0');
-    if (value > limit) return false;
-  }
-  return true;
+  return ParseSeed(text, &value) && value <= limit;
 }
 
 std::vector<std::string_view> Split(std::string_view text, char separator) {

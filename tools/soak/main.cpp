@@ -10,6 +10,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/random.h"
 #include "tools/soak/soak.h"
 
 namespace {
@@ -36,14 +37,6 @@ std::string registryFolder;  // the private registry's folder, removed at the en
 int Usage(const std::string& problem) {
   std::fprintf(stderr, "tessel-soak: %s\n%s", problem.c_str(), USAGE);
   return EXIT_USAGE;
-}
-
-bool ParseNumber(const char* text, uint64_t* value) {
-  char* end = nullptr;
-  const unsigned long long n = std::strtoull(text, &end, 10);
-  if (end == text || *end != '\0' || text[0] == '-') return false;
-  *value = n;
-  return true;
 }
 
 // Writes a number to stderr without the allocating printf family (signal handler).
@@ -85,7 +78,7 @@ int main(int argc, char** argv) {
                        : arg == "--events" ? &events
                                            : nullptr;
     if (target == nullptr) return Usage("unknown option " + arg);
-    if (i + 1 >= argc || !ParseNumber(argv[i + 1], target)) return Usage(arg + " needs a number");
+    if (i + 1 >= argc || !ParseSeed(argv[i + 1], target)) return Usage(arg + " needs a number");
     ++i;
   }
   if (events > 1000000) return Usage("--events is at most 1000000");

@@ -55,6 +55,15 @@ bool Portrait(int width, int height) {
   return height > width;
 }
 
+// The value as one line of standard error shows it: at most 200 bytes, each control
+// character a '?'.
+std::string Printable(const std::string& value) {
+  std::string out = value.substr(0, 200);
+  for (char& c : out)
+    if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  return out;
+}
+
 }  // namespace
 
 const ScreenSize SUPPORTED_SCREENS[] = {
@@ -138,7 +147,7 @@ bool ReadSdlSettings(SdlSettings* settings, std::string* error) {
     if (!ParseScreenSize(text, &w, &h)) {
       *error = "TESSEL_SCREEN must be WIDTHxHEIGHT in pixels, each from " +
                std::to_string(MIN_SCREEN_SIDE) + " to " + std::to_string(MAX_SCREEN_SIDE) +
-               " (for example 480x240 or 240x320), not \"" + text + "\"";
+               " (for example 480x240 or 240x320), not " + QuotedSetting(text);
       return false;
     }
     settings->width = w;
@@ -148,7 +157,7 @@ bool ReadSdlSettings(SdlSettings* settings, std::string* error) {
     int s = 0;
     if (!Number(scale, &s) || s < 1 || s > MAX_SCALE) {
       *error = "TESSEL_SCALE must be a whole number from 1 to " + std::to_string(MAX_SCALE) +
-               ", not \"" + std::string(scale) + "\"";
+               ", not " + QuotedSetting(scale);
       return false;
     }
     settings->scale = s;
@@ -157,10 +166,7 @@ bool ReadSdlSettings(SdlSettings* settings, std::string* error) {
 }
 
 std::string QuotedSetting(const std::string& value) {
-  std::string out = "\"";
-  for (char c : value.substr(0, 200))
-    out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) ? '?' : c;
-  return out + "\"";
+  return "\"" + Printable(value) + "\"";
 }
 
 std::string NoDisplayMessage(const char* display, const char* wayland, const char* driver,
@@ -177,9 +183,8 @@ std::string NoDisplayMessage(const char* display, const char* wayland, const cha
            " named in WAYLAND_DISPLAY; is its compositor running?";
   std::string named = set(driver) ? driver : "";
   if (!named.empty() && named != "x11" && named != "wayland") {
-    std::string said = QuotedSetting(reason);
     return "cannot start the video driver " + QuotedSetting(named) + " named in SDL_VIDEODRIVER (" +
-           said.substr(1, said.size() - 2) + ")";
+           Printable(reason) + ")";
   }
   return "no display (neither DISPLAY nor WAYLAND_DISPLAY is set); run it in a desktop "
          "session, set DISPLAY or WAYLAND_DISPLAY, or start it under xvfb-run";
