@@ -18,6 +18,7 @@
 #include "game/board.h"
 #include "game/undo.h"
 #include "platform/commctrl.h"
+#include "platform/core/convert.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/resource.h"
@@ -38,17 +39,17 @@
 namespace {
 
 constexpr UINT STRING_REALLY_ABORT = 4;
-
-// The model's complaints, owned by the main window.
-void ShowModelMessage(const char16_t* text, const char16_t* caption) {
-  MessageBox(mainWindow, text, caption, MB_OK);
-}
 constexpr WCHAR CHAR_NEXT_PLAYER = 110;  // lower-case n; upper-case N does nothing
 constexpr WCHAR CHAR_ENTER = 13;
 constexpr LPCWSTR LANGUAGE_COMPONENT = u"TesselLangComp.dll";
 constexpr int EXIT_START_FAILED = 1;  // no language component, or no main window
 
 HICON smallIcon = nullptr;  // the window's small icon, destroyed with the window
+
+// The model's complaints, owned by the main window.
+void ShowModelMessage(const char16_t* text, const char16_t* caption) {
+  MessageBox(mainWindow, text, caption, MB_OK);
+}
 
 // The line for standard error on which language component failed to load and why, read
 // from the loader right after the failure; the message box cannot tell a missing file
@@ -59,8 +60,8 @@ std::string LanguageComponentFailure() {
   std::string folders;
   for (const std::string& folder : LastLibraryFolders())
     folders += (folders.empty() ? "" : ", ") + folder;
-  return "tessel: TesselLangComp.dll: not found in " + (folders.empty() ? "any folder" : folders) +
-         "\n";
+  return "tessel: " + Utf16ToUtf8(LANGUAGE_COMPONENT) + ": not found in " +
+         (folders.empty() ? "any folder" : folders) + "\n";
 }
 
 // Asks whether the running game may be abandoned; true for Yes.

@@ -15,18 +15,19 @@ if [ ! -x "$program" ]; then
   echo "start_bench: no program at $program (scripts/bench builds it)" >&2
   exit 1
 fi
-command -v Xvfb >/dev/null || { echo "start_bench: needs Xvfb" >&2; exit 1; }
+# The tests' virtual display: with -noreset it lives on when a program leaves, as a
+# desktop's X server does, so that no start waits for the server to start afresh.
+. "$(dirname "$0")/../../tests/support/xvfb.sh"
+require_xvfb
 
 work=$(mktemp -d)
-exec 3>"$work/displayfd"
-# -noreset: as on a desktop, whose X server lives on when a program leaves; without it the
-# server starts afresh after each run, and the next start would wait for that.
-Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-exec 3>&-
-for _ in $(seq 100); do [ -s "$work/displayfd" ] && break; sleep 0.05; done
-display=":$(head -n1 "$work/displayfd")"
-trap 'kill "$xvfb" 2>/dev/null; wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+xvfb=""
+trap '[ -n "$xvfb" ] && kill "$xvfb" 2>/dev/null && wait "$xvfb" 2>/dev/null; rm -rf "$work"' EXIT
+fail() {
+  echo "start_bench: $1" >&2
+  exit 1
+}
+start_xvfb
 
 median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if (NR % 2) print v[(NR + 1) / 2]; else print (v[NR / 2] + v[NR / 2 + 1]) / 2 }'; }
 
@@ -36,7 +37,7 @@ median() { sort -n | awk '{ v[NR] = $1 } END { if (NR == 0) print "n/a"; else if
 for run in $(seq "$runs"); do
   home="$work/home$run"
   mkdir -p "$home"
-  HOME="$home" XDG_CONFIG_HOME="$home" TESSEL_RUNTIME_DIR="$home" DISPLAY="$display" \
+  HOME="$home" XDG_CONFIG_HOME="$home" TESSEL_RUNTIME_DIR="$home" \
     TESSEL_REPORT_FIRST_FRAME=1 "$program" 2>"$home/stderr" >/dev/null &
   pid=$!
   sleep "$settle"

@@ -11,6 +11,8 @@ const char* ColourName(bool white) {
   return white ? "white" : "black";
 }
 
+// Built step by step: GCC 12 warns falsely (-Wrestrict) about "(" + std::to_string(...) in
+// a release build.
 std::string Point(GridPoint p) {
   std::string text = "(";
   text += std::to_string(p.a);

@@ -71,8 +71,9 @@ NameOrOrdinal Parser::ClassName() {
   }
   Token name = lx_.Next();
   std::u16string text = name.kind == Tok::String ? name.str : Utf8ToUtf16(name.text);
+  std::u16string upper = Upper(text);
   for (const auto& known : CLASS_NAMES) {
-    if (Upper(text) == Utf8ToUtf16(known.name)) {
+    if (upper == Utf8ToUtf16(known.name)) {
       n.isOrdinal = true;
       n.ordinal = known.atom;
       return n;
