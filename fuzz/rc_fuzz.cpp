@@ -5,7 +5,6 @@
 // names (#include, ICON, BITMAP, WAVE ...) must not reach the disk beyond that folder:
 // inputs whose strings may hold a path separator are passed over, so every name is a plain
 // name looked up in the scratch folder, which holds the script's link alone.
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -15,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/memory_file.h"
 #include "tools/rc/lexer.h"
 #include "tools/rc/parser.h"
 
@@ -49,12 +49,6 @@ bool NamesAPath(const uint8_t* data, size_t size) {
   return false;
 }
 
-bool WriteScript(const uint8_t* data, size_t size) {
-  if (ftruncate(memoryFile, 0) != 0) return false;
-  ssize_t n = pwrite(memoryFile, data, size, 0);
-  return n >= 0 && static_cast<size_t>(n) == size;
-}
-
 }  // namespace
 
 // Makes the scratch folder, the file in memory and the link to it, once per process.
@@ -63,17 +57,14 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   if (mkdtemp(name) == nullptr) abort();
   folder = name;
   atexit(RemoveFolder);
-  memoryFile = memfd_create("fuzz-rc", MFD_CLOEXEC);
-  if (memoryFile < 0) abort();
   scriptPath = folder + "/script.rc";
-  std::string target = "/proc/self/fd/" + std::to_string(memoryFile);
-  if (symlink(target.c_str(), scriptPath.c_str()) != 0) abort();
+  memoryFile = MemoryFileAt("fuzz-rc", scriptPath);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (NamesAPath(data, size)) return 0;
-  if (!WriteScript(data, size)) abort();
+  if (!Overwrite(memoryFile, data, size)) abort();
   try {
     rc::Lexer lexer({});
     lexer.Open(scriptPath);

@@ -5,7 +5,6 @@
 // link to a file in memory that each input overwrites, so that LoadLibrary's own search,
 // open and read run on every input without the cost of the disk.
 #include <elf.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <climits>
@@ -16,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "fuzz/memory_file.h"
 #include "platform/commctrl.h"
 #include "platform/gdi.h"
 #include "platform/host.h"
@@ -69,12 +69,6 @@ std::vector<uint8_t> LibraryImage(const uint8_t* section, size_t size) {
   sh[2].sh_size = sizeof names;
   std::memcpy(image.data() + headersOffset, sh, sizeof sh);
   return image;
-}
-
-bool WriteLibrary(const std::vector<uint8_t>& image) {
-  if (ftruncate(memoryFile, 0) != 0) return false;
-  ssize_t n = pwrite(memoryFile, image.data(), image.size(), 0);
-  return n >= 0 && static_cast<size_t>(n) == image.size();
 }
 
 LPCWSTR NameOf(const ResourceName& n) {
@@ -133,13 +127,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
   ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
   if (n <= 0) abort();
   std::string exe(path, static_cast<size_t>(n));
-  memoryFile = memfd_create("fuzz-resources", MFD_CLOEXEC);
-  if (memoryFile < 0) abort();
   fileName = "fuzz_resources_" + std::to_string(getpid()) + ".dll";
   linkPath = exe.substr(0, exe.rfind('/')) + "/" + fileName;
-  std::string target = "/proc/self/fd/" + std::to_string(memoryFile);
-  unlink(linkPath.c_str());
-  if (symlink(target.c_str(), linkPath.c_str()) != 0) abort();
+  memoryFile = MemoryFileAt("fuzz-resources", linkPath);
   atexit(RemoveLink);
   return 0;
 }
@@ -149,7 +139,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   std::vector<uint8_t> section(data, data + size);
   std::vector<ResourceEntry> entries;
   if (!res::ParseSection(section.data(), section.size(), &entries)) return 0;
-  if (!WriteLibrary(LibraryImage(data, size))) abort();
+  const std::vector<uint8_t> image = LibraryImage(data, size);
+  if (!Overwrite(memoryFile, image.data(), image.size())) abort();
   std::u16string wide(fileName.begin(), fileName.end());
   HMODULE lib = LoadLibrary(wide.c_str());
   if (lib == nullptr) abort();  // the section was accepted above
