@@ -59,9 +59,7 @@ struct SdlHost {
   std::thread::id mainThread;
   // An ending signal is the desktop's close request. Once that request has been taken, the
   // program must end before it waits for input again; a second signal ends it at once.
-  int signalNumber = 0;
-  bool closeForSignalQueued = false;
-  bool closeForSignalTaken = false;
+  int signalNumber = 0;  // the ending signal; its close request went onto pending
   bool ended = false;  // the host has ended the process itself: nothing is left to do at exit
   SDL_AudioDeviceID audio = 0;
   SDL_AudioSpec audioSpec{};
@@ -233,7 +231,6 @@ void Signalled(int signo) {
   if (sh.signalNumber != 0)
     EndNow(std::string("ended by a second ") + SignalName(signo), 128 + signo);
   sh.signalNumber = signo;
-  sh.closeForSignalQueued = true;
   sh.pending.push_back(Event(HostEventKind::Close));
 }
 
@@ -297,10 +294,6 @@ bool TakePending(HostEvent* event) {
   if (sh.pending.empty()) return false;
   *event = sh.pending.front();
   sh.pending.pop_front();
-  if (event->kind == HostEventKind::Close && sh.closeForSignalQueued) {
-    sh.closeForSignalQueued = false;
-    sh.closeForSignalTaken = true;
-  }
   return true;
 }
 
@@ -317,7 +310,8 @@ HostWait Wait(HostEvent* event, DWORD timeoutMs) {
   CheckWindow();
   Acknowledge();
   if (TakePending(event)) return HostWait::Event;
-  if (sh.closeForSignalTaken)
+  // Nothing pending: a signal's close request has been taken, and the program waits on.
+  if (sh.signalNumber != 0)
     EndNow(std::string("ended by ") + SignalName(sh.signalNumber) +
                ": the program still waited for input after the close request",
            128 + sh.signalNumber);
