@@ -60,7 +60,7 @@ struct SdlHost {
   // An ending signal is the desktop's close request. Once that request has been taken, the
   // program must end before it waits for input again; a second signal ends it at once.
   int signalNumber = 0;  // the ending signal; its close request went onto pending
-  bool ended = false;  // the host has ended the process itself: nothing is left to do at exit
+  bool ended = false;    // the host has ended the process itself: nothing is left to do at exit
   SDL_AudioDeviceID audio = 0;
   SDL_AudioSpec audioSpec{};
   bool audioFailed = false;
@@ -573,15 +573,21 @@ void ReleaseSignals() {
   signalPipe[0] = signalPipe[1] = -1;
 }
 
+// Ends the host's own threads and gives the ending signals back, once: from here on a
+// change of the watched descriptor starts no watcher.
+void ReleaseHost() {
+  sh.ended = true;
+  StopWatcher();  // before the signal pipe it watches is closed
+  ReleaseSignals();
+}
+
 // Ends the process where it stands, as cleanly as a lost display or an unanswered signal
 // allows: one line on standard error, the registrations withdrawn, the threads ended. What
 // the program's windows still hold is not given back piece by piece; the process is gone
 // with it, and with no static destructor run nothing of it is reported as lost.
 [[noreturn]] void EndNow(const std::string& why, int code) {
   std::fprintf(stderr, "tessel: %s\n", why.c_str());
-  sh.ended = true;
-  StopWatcher();
-  ReleaseSignals();
+  ReleaseHost();
   // The window manager starts afresh on no host: the registrations are withdrawn and the
   // windows forgotten without a message to any of them.
   InstallHost(nullptr);
@@ -616,8 +622,7 @@ void AtExit() {
       sh.watcher.detach();
     return;
   }
-  StopWatcher();
-  ReleaseSignals();
+  ReleaseHost();
   InstallHost(nullptr);
 }
 
@@ -837,9 +842,8 @@ SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
 }
 
 void StopSdlHost() {
+  ReleaseHost();
   InstallHost(nullptr);
-  StopWatcher();  // before the signal pipe it watches is closed
-  ReleaseSignals();
   X11Forget();
   if (sh.audio != 0) SDL_CloseAudioDevice(sh.audio);
   if (sh.window != nullptr) SDL_DestroyWindow(sh.window);
