@@ -235,13 +235,13 @@ void Signalled(int signo) {
 }
 
 // Ends the program when another program has destroyed its window.
-void CheckWindow(const SDL_Event* e = nullptr) {
-  if (X11WindowGone(e)) EndNow("the window was destroyed by another program; ending", 1);
+void CheckWindow() {
+  if (X11WindowGone()) EndNow("the window was destroyed by another program; ending", 1);
 }
 
 // Turns one SDL event into host events on the pending list (often none).
 void Translate(const SDL_Event& e) {
-  CheckWindow(&e);
+  CheckWindow();
   switch (e.type) {
     case SDL_MOUSEBUTTONDOWN:
     case SDL_MOUSEBUTTONUP:

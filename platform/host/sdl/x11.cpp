@@ -35,6 +35,20 @@ int OnError(Display* display, XErrorEvent* error) {
   return previousError != nullptr ? previousError(display, error) : 0;
 }
 
+// With window system events on, SDL makes one for every X event. Only the window's
+// DestroyNotify matters: it is noted here, as SDL makes it, and queued alone, so that it
+// still ends a wait for input; the others are dropped before they are queued.
+int TakeWindowSystemEvent(void*, SDL_Event* event) {
+  if (event->type != SDL_SYSWMEVENT) return 1;
+  const SDL_SysWMmsg* msg = event->syswm.msg;
+  if (window == 0 || msg == nullptr || msg->subsystem != SDL_SYSWM_X11 ||
+      msg->msg.x11.event.type != DestroyNotify ||
+      msg->msg.x11.event.xdestroywindow.window != window)
+    return 0;
+  gone = true;
+  return 1;
+}
+
 // Xlib ends the process when this returns; lostDisplay never does.
 int OnIoError(Display*) {
   lostDisplay();
@@ -59,6 +73,7 @@ bool X11WatchWindow(SDL_Window* sdlWindow, void (*lost)()) {
   previousError = setError(OnError);
   previousIoError = setIoError(OnIoError);
   // The window's DestroyNotify reaches the host only as a window system event.
+  SDL_SetEventFilter(TakeWindowSystemEvent, nullptr);
   SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
   return true;
 }
@@ -66,6 +81,7 @@ bool X11WatchWindow(SDL_Window* sdlWindow, void (*lost)()) {
 void X11Forget() {
   if (setError == nullptr) return;
   SDL_EventState(SDL_SYSWMEVENT, SDL_IGNORE);
+  SDL_SetEventFilter(nullptr, nullptr);
   setError(previousError);
   setIoError(previousIoError);
   setError = nullptr;
@@ -74,11 +90,6 @@ void X11Forget() {
   gone = false;
 }
 
-bool X11WindowGone(const SDL_Event* event) {
-  if (gone) return true;
-  if (event == nullptr || event->type != SDL_SYSWMEVENT || window == 0) return false;
-  const SDL_SysWMmsg* msg = event->syswm.msg;
-  return msg != nullptr && msg->subsystem == SDL_SYSWM_X11 &&
-         msg->msg.x11.event.type == DestroyNotify &&
-         msg->msg.x11.event.xdestroywindow.window == window;
+bool X11WindowGone() {
+  return gone;
 }

@@ -11,6 +11,6 @@
 bool X11WatchWindow(SDL_Window* window, void (*lost)());
 // Gives Xlib its own handlers back.
 void X11Forget();
-// Whether the window is gone: the event (may be null) says that it was destroyed, or an
-// error about it said so before.
-bool X11WindowGone(const SDL_Event* event);
+// Whether the window is gone: its destruction was among the events SDL has read, or an
+// error about it said so.
+bool X11WindowGone();
