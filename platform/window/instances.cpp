@@ -246,13 +246,16 @@ void CloseAll() {
   inst.listenFd = inst.readyFd = -1;
 }
 
+// The registration and the socket of the process.
+void RemoveFiles(pid_t pid) {
+  unlinkat(inst.dirFd, Name(pid, ".reg").c_str(), 0);
+  unlinkat(inst.dirFd, Name(pid, ".sock").c_str(), 0);
+}
+
 void Withdraw() {
   bool mine = inst.owner == getpid();
   CloseAll();
-  if (mine && inst.dirFd >= 0) {
-    unlinkat(inst.dirFd, Name(getpid(), ".reg").c_str(), 0);
-    unlinkat(inst.dirFd, Name(getpid(), ".sock").c_str(), 0);
-  }
+  if (mine && inst.dirFd >= 0) RemoveFiles(getpid());
   inst.filed = false;
 }
 
@@ -343,11 +346,6 @@ int Connect(pid_t pid) {
 
 bool Gone(pid_t pid) {
   return kill(pid, 0) != 0 && errno == ESRCH;
-}
-
-void RemoveStale(pid_t pid) {
-  unlinkat(inst.dirFd, Name(pid, ".reg").c_str(), 0);
-  unlinkat(inst.dirFd, Name(pid, ".sock").c_str(), 0);
 }
 
 HWND ProxyFor(pid_t pid, const Entry& e) {
@@ -454,11 +452,8 @@ void InstancesServe() {
   }
 }
 
-void InstancesReset(bool remove) {
-  if (remove)
-    Withdraw();
-  else
-    CloseAll();
+void InstancesReset() {
+  Withdraw();
   Unlock();
   if (inst.dirFd >= 0) close(inst.dirFd);
   inst = Instances{};
@@ -472,7 +467,7 @@ HWND InstancesFind(LPCWSTR className, LPCWSTR title) {
   HWND found = nullptr;
   for (pid_t pid : Registered()) {
     if (Gone(pid)) {
-      RemoveStale(pid);
+      RemoveFiles(pid);
       continue;
     }
     std::string text;
@@ -482,7 +477,7 @@ HWND InstancesFind(LPCWSTR className, LPCWSTR title) {
       int fd = Connect(pid);
       if (fd < 0) {
         // The process is not listening: its registration outlived it.
-        RemoveStale(pid);
+        RemoveFiles(pid);
         break;
       }
       close(fd);

@@ -182,9 +182,9 @@ void ForgetInputOf(HWND hwnd);
 
 // Other instances: this process's top-level windows as other processes of the user find
 // them, and theirs as proxies here (platform/window/instances.cpp).
-void InstancesPublish();           // the process's top-level windows changed
-void InstancesServe();             // answers pending requests of other processes
-void InstancesReset(bool remove);  // forgets everything; remove also withdraws the files
+void InstancesPublish();  // the process's top-level windows changed
+void InstancesServe();    // answers pending requests of other processes
+void InstancesReset();    // withdraws the files and forgets everything
 HWND InstancesFind(LPCWSTR className, LPCWSTR title);  // a proxy of another process's window
 bool InstancesRaise(HWND proxy);  // asks the proxy's process to bring its window to the front
 bool InstancesIsProxy(HWND hwnd);

@@ -41,7 +41,7 @@ std::vector<void (*)()>& ResetHooks() {
 // Starts afresh on the next host. Registrations are withdrawn while the host that watches
 // their descriptors is still installed.
 void Fresh(const Host* next) {
-  InstancesReset(true);
+  InstancesReset();
   host = next;
   ResetFrameResources();
   current = std::make_unique<State>();
