@@ -8,6 +8,7 @@
 #   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml and
 #   share/icons/hicolor/<n>x<n>/apps/<id>.png: the menu entry, the software centre's
 #                       entry and the icon, made at build time from the program's own icon
+#   share/doc/tessel/copyright  the licence, GPL-3.0-or-later, in Debian's format
 # The uninstall target removes the files that install_manifest.txt of the last install
 # lists. The tools, tests and benchmarks are not installed.
 include(GNUInstallDirs)
@@ -18,6 +19,10 @@ set(TESSEL_APP_ID example.varo.Tessel)
 set(TESSEL_ICON_SIZES 16 22 24 32 48 64 128 256)
 
 add_subdirectory(${CMAKE_SOURCE_DIR}/packaging ${CMAKE_BINARY_DIR}/packaging)
+
+# The licence: the GNU GPL, version 3 or later, stated where Debian looks for it.
+install(FILES ${CMAKE_SOURCE_DIR}/packaging/copyright
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/tessel)
 
 add_custom_target(uninstall
   COMMAND ${CMAKE_COMMAND} -DMANIFEST=${CMAKE_BINARY_DIR}/install_manifest.txt
@@ -45,5 +50,5 @@ set(CPACK_DEBIAN_PACKAGE_SECTION games)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries' packages from dpkg-shlibdeps; the fonts the drawing asks fontconfig for.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-liberation2")
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core, fonts-dejavu-extra, fonts-liberation2")
 include(CPack)

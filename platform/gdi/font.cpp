@@ -13,9 +13,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <map>
+#include <set>
 #include <string>
 #include <thread>
 #include <tuple>
@@ -114,6 +116,38 @@ std::string FamilyFor(const LOGFONT& lf) {
   return "DejaVu Sans Condensed";
 }
 
+// The Debian package that brings a family the program maps a face name to.
+const char* PackageOf(const std::string& family) {
+  if (family.rfind("Liberation", 0) == 0) return "fonts-liberation2";
+  if (family == "DejaVu Sans Condensed") return "fonts-dejavu-extra";
+  return "fonts-dejavu-core";
+}
+
+bool MatchHasFamily(FcPattern* match, const std::string& family) {
+  FcChar8* name = nullptr;
+  if (match == nullptr) return false;
+  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
+    if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0)
+      return true;
+  return false;
+}
+
+// A family that fontconfig replaces with another draws other widths than the layouts were
+// measured with; it is said once, with the package that brings it.
+void NoteMissingFamily(const std::string& family, FcPattern* match) {
+  static std::set<std::string> noted;
+  if (MatchHasFamily(match, family) || !noted.insert(family).second) return;
+  FcChar8* used = nullptr;
+  std::string instead =
+      match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &used) == FcResultMatch
+          ? reinterpret_cast<const char*>(used)
+          : "no face at all";
+  std::fprintf(stderr,
+               "tessel: the font \"%s\" is not installed (Debian package %s); texts are drawn "
+               "with \"%s\" and may not fit\n",
+               family.c_str(), PackageOf(family), instead.c_str());
+}
+
 FaceFile ChooseFace(const std::string& family, bool bold, bool italic) {
   ChoiceKey key{family, bold, italic};
   auto it = choices.find(key);
@@ -130,6 +164,7 @@ FaceFile ChooseFace(const std::string& family, bool bold, bool italic) {
     FcDefaultSubstitute(pattern);
     FcResult res;
     FcPattern* match = FcFontMatch(fontConfig, pattern, &res);
+    NoteMissingFamily(family, match);
     FcChar8* file = nullptr;
     if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
       result.path = reinterpret_cast<const char*>(file);

@@ -63,6 +63,7 @@ expected=(
   "$libdir/Tessel Help.htc"
   "$datadir/applications/$app_id.desktop"
   "$datadir/metainfo/$app_id.metainfo.xml"
+  "$datadir/doc/tessel/copyright"
 )
 for size in "${sizes[@]}"; do
   expected+=("$datadir/icons/hicolor/${size}x${size}/apps/$app_id.png")
@@ -118,7 +119,8 @@ out=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli val
 echo "appstreamcli validate: $(echo "$out" | tr '\n' ' ')"
 for element in "<id>$app_id</id>" "<launchable type=\"desktop-id\">$app_id.desktop</launchable>" \
                "<binary>Tessel</binary>" '<content_rating type="oars-1.1"/>' \
-               '<summary xml:lang="de">' '<p xml:lang="de">'; do
+               '<summary xml:lang="de">' '<p xml:lang="de">' \
+               '<project_license>GPL-3.0-or-later</project_license>'; do
   grep -qF "$element" "$metainfo" || fail "the metainfo lacks $element"
 done
 grep -q '@[A-Z_]*@' "$metainfo" && fail "the metainfo has an unfilled placeholder"
