@@ -1,7 +1,8 @@
 // The English language component against the German one, read from both compiled files:
 // the same strings, menus, dialogs, icon and version block under the same numbers, with
-// only the texts and the language changed, every text filled and translated, and the
-// mnemonics of each menu level and each dialog distinct.
+// only the texts and the language changed (and a control widened into empty room where its
+// English text is longer), every text filled and translated, and the mnemonics of each
+// menu level and each dialog distinct.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -33,7 +34,6 @@ const std::set<std::u16string> SAME_IN_BOTH = {
     u"Have more fun...",
     u"Computer",
     u"&Animation",
-    u"&normal",
     u"--------------------------------------------------------------------------------",
 };
 
@@ -122,10 +122,12 @@ struct StringCase {
 
 // The wording agreed for the questions and announcements of a game.
 const StringCase AGREED_STRINGS[] = {
-    {4, u"Do you really want to abandon the current game?"},
-    {5, u"New..."},
+    {4, u"Do you really want to end the current game?"},
+    {5, u"New Game..."},
     {6, u"Next Player"},
-    {9, u"Best List..."},
+    {7, u"End Game"},
+    {9, u"Best Times..."},
+    {10, u"Sound"},
     {17, u"Game over."},
     {18, u"Congratulations!"},
     {19, u"White has won."},
@@ -188,9 +190,68 @@ bool SameName(const NameOrOrdinal& a, const NameOrOrdinal& b) {
   return a.isOrdinal == b.isOrdinal && (a.isOrdinal ? a.ordinal == b.ordinal : a.text == b.text);
 }
 
+bool Overlap(const DialogItem& a, const DialogItem& b) {
+  return a.x < b.x + b.cx && b.x < a.x + a.cx && a.y < b.y + b.cy && b.y < a.y + a.cy;
+}
+
+// Where control i of the English template differs in size from the German one, why that is
+// wrong; empty when it is not. A longer English text may widen its control to the right into
+// room that is empty: still inside the dialog and over no control it was not over before.
+std::string WideningFault(const Dialog& english, const Dialog& german, size_t i) {
+  const DialogItem& e = english.items[i];
+  const DialogItem& g = german.items[i];
+  if (e.cx == g.cx) return "";
+  if (e.cx < g.cx) return "narrower than the German control";
+  if (e.x + e.cx > english.cx) return "widened beyond the dialog's right edge";
+  for (size_t j = 0; j < english.items.size(); ++j)
+    if (j != i && Overlap(e, english.items[j]) && !Overlap(g, german.items[j]))
+      return "widened over control " + std::to_string(j);
+  return "";
+}
+
+DialogItem Item(int x, int y, int cx, int cy) {
+  DialogItem item;
+  std::tie(item.x, item.y, item.cx, item.cy) = std::tie(x, y, cx, cy);
+  return item;
+}
+
+// A check box at 7,7 and one right of it at 50,7 in a group box round both, 99 units wide;
+// the English first check box is given another width.
+struct WideningCase {
+  int cx;
+  bool allowed;
+};
+
+const WideningCase WIDENINGS[] = {
+    {29, true},   // as in German
+    {36, true},   // into the empty room before its neighbour
+    {43, true},   // up to its neighbour
+    {44, false},  // over its neighbour
+    {20, false},  // narrower: a German text of that length would not fit
+};
+
+TEST(DialogWidening, OnlyIntoEmptyRoomInsideTheDialog) {
+  Dialog german;
+  german.cx = 99;
+  german.items = {Item(7, 7, 29, 10), Item(50, 7, 40, 10), Item(3, 2, 93, 20)};
+  for (const WideningCase& c : WIDENINGS) {
+    Dialog english = german;
+    english.items[0].cx = c.cx;
+    EXPECT_EQ(WideningFault(english, german, 0).empty(), c.allowed) << "width " << c.cx;
+  }
+  Dialog alone = german;
+  alone.items.resize(1);
+  for (auto [cx, allowed] : {std::pair{92, true}, {93, false}}) {
+    Dialog english = alone;
+    english.items[0].cx = cx;
+    EXPECT_EQ(WideningFault(english, alone, 0).empty(), allowed) << "width " << cx << " alone";
+  }
+}
+
 class DialogTemplate : public Components, public ::testing::WithParamInterface<WORD> {};
 
-// Everything but the caption and the controls' texts is the German template's.
+// Everything but the caption, the controls' texts and a widening into empty room is the
+// German template's.
 TEST_P(DialogTemplate, EnglishHasTheGermanLayoutTranslated) {
   Dialog german = DialogOf(GermanComponent(), GetParam());
   Dialog english = DialogOf(EnglishComponent(), GetParam());
@@ -206,8 +267,9 @@ TEST_P(DialogTemplate, EnglishHasTheGermanLayoutTranslated) {
     const DialogItem& e = english.items[i];
     const DialogItem& g = german.items[i];
     SCOPED_TRACE("control " + std::to_string(i) + ", id " + std::to_string(g.id));
-    EXPECT_EQ(std::tie(e.id, e.style, e.exStyle, e.x, e.y, e.cx, e.cy, e.extraBytes),
-              std::tie(g.id, g.style, g.exStyle, g.x, g.y, g.cx, g.cy, g.extraBytes));
+    EXPECT_EQ(std::tie(e.id, e.style, e.exStyle, e.x, e.y, e.cy, e.extraBytes),
+              std::tie(g.id, g.style, g.exStyle, g.x, g.y, g.cy, g.extraBytes));
+    EXPECT_EQ(WideningFault(english, german, i), "") << "width " << e.cx << ", not " << g.cx;
     EXPECT_TRUE(SameName(e.className, g.className));
     EXPECT_EQ(e.title.isOrdinal, g.title.isOrdinal);
     if (g.title.isOrdinal)
