@@ -997,6 +997,25 @@ TEST_F(SmallDisplayTest, AScreenLargerThanTheDisplayStillOpens) {
   EXPECT_NE(err.find("does not fit"), std::string::npos) << err;
 }
 
+TEST_F(SmallDisplayTest, AScreenTooLargeEvenAtOneStartsShrunkToFitTheDisplay) {
+  Child probe = Spawn({"echo"}, Environment({"TESSEL_SCREEN=1600x400"}));
+  ASSERT_GT(probe.pid, 0);
+  ASSERT_TRUE(WaitFor(probe.out, "ready"));
+  std::string id = Xdotool("search --sync --onlyvisible --name Target");
+  ASSERT_FALSE(id.empty());
+  std::string geometry = Xdotool("getwindowgeometry " + id);
+  EXPECT_NE(geometry.find("800x200"), std::string::npos) << geometry;
+  // The whole screen is there, at half its size.
+  Xdotool("windowmove --sync " + id + " 0 0");
+  Xdotool("mousemove --sync --window " + id + " 799 199 click 1");
+  EXPECT_EQ(NextPress(probe.out), "down 1599 399");
+  Xdotool("windowfocus --sync " + id);
+  Xdotool("key q");
+  std::string err = ReadAll(probe.err);
+  EXPECT_EQ(Finish(probe), 0);
+  EXPECT_NE(err.find("shown shrunk to 800\u00d7200"), std::string::npos) << err;
+}
+
 #ifdef TESSEL_TEST_X11
 // Asks the window to close as a window manager's close button does.
 bool SendDeleteWindow(const std::string& display, unsigned long window) {
