@@ -1,18 +1,22 @@
 #!/usr/bin/env bash
-# The game in a real X server: it shows one window titled "The Tessel", a second start
+# The game in a real X server: it shows one window titled "The Tessel" (in WM_NAME and
+# _NET_WM_NAME, as window managers read them), a second start
 # ends at once with exit code 0 and leaves the first window the only one; after the splash
 # a person starts a game through the toolbar and the new-game dialog and drags a white
 # piece from the hand onto the board, which the screen then shows standing there; a close
 # request as a window manager sends it asks first while the game runs, and Yes ends the
 # program with exit code 0. Started again, SIGTERM closes it the same way (exit code 0), and
 # a window destroyed by another program ends it with one line and exit code 1; each time
-# its registration for a second start is withdrawn.
-# Usage: tessel_e2e.sh TESSEL X11-CLOSE X11-PIXEL. Exit 77 (skipped) only when Xvfb is
-# missing.
+# its registration for a second start is withdrawn. The help viewer, in German and in
+# English, bears its help file's title with its dash in both properties.
+# Usage: tessel_e2e.sh TESSEL X11-CLOSE X11-PIXEL X11-TITLE TESSEL-HELP. Exit 77 (skipped)
+# only when Xvfb is missing.
 set -uo pipefail
 tessel=$1
 closer=$2
 pixel=$3
+titler=$4
+helper=$5
 here=$(cd "$(dirname "$0")" && pwd)
 
 . "$here/../support/xvfb.sh"
@@ -30,7 +34,7 @@ trap cleanup EXIT
 
 fail() {
   echo "FAIL: $*"
-  for log in first second again pixel xvfb; do
+  for log in first second again pixel help xvfb; do
     [ -s "$work/$log.log" ] && sed "s/^/  $log: /" "$work/$log.log"
   done
   exit 1
@@ -39,6 +43,8 @@ fail() {
 command -v xdotool >/dev/null 2>&1 || fail "xdotool is not installed (scripts/deps test installs it)"
 [ -x "$closer" ] || fail "the close helper $closer was not built"
 [ -x "$pixel" ] || fail "the pixel helper $pixel was not built"
+[ -x "$titler" ] || fail "the title helper $titler was not built"
+[ -x "$helper" ] || fail "the help viewer $helper was not built"
 
 # Xvfb picks a free display itself and writes its number.
 start_xvfb
@@ -61,6 +67,13 @@ first=$!
 wait_for 60 one_window || fail "no window titled \"The Tessel\" appeared"
 window=$(windows)
 echo "first start: window $window"
+
+# What a window manager reads as the window's name, WM_NAME and _NET_WM_NAME.
+title_of() { "$titler" "$1" 2>&1; }
+titled() { [ "$(title_of "$1")" = "WM_NAME=$2"$'\n'"_NET_WM_NAME=$2" ]; }
+wait_for 30 titled "$window" "The Tessel" ||
+  fail "the window's name is not \"The Tessel\" in both properties: $(title_of "$window")"
+echo "title: \"The Tessel\" in WM_NAME and _NET_WM_NAME"
 
 timeout 60 "$tessel" >"$work/second.log" 2>&1
 code=$?
@@ -186,4 +199,28 @@ first=""
   fail "a destroyed window was not reported in one line"
 withdrawn || fail "the registration outlived the window: $(ls -A "$TESSEL_RUNTIME_DIR")"
 echo "window destroyed by another program: one line, exit code 1, registration withdrawn"
+
+# The help viewer's title is its help file's, with an en dash beyond ASCII and Latin-1.
+help=""
+help_window() { xdotool search --onlyvisible --pid "$help" 2>/dev/null | head -n 1; }
+has_help_window() { [ -n "$(help_window)" ]; }
+help_ended() { ! kill -0 "$help" 2>/dev/null; }
+for case in "de:The Tessel – Hilfe" "en:The Tessel – Help"; do
+  language=${case%%:*}
+  want=${case#*:}
+  TESSEL_LANG=$language "$helper" "Tessel Help.htc" >"$work/help.log" 2>&1 &
+  help=$!
+  first=$help  # ended by the cleanup should the test fail
+  wait_for 60 has_help_window || fail "the help viewer ($language) showed no window"
+  shown=$(help_window)
+  wait_for 30 titled "$shown" "$want" ||
+    fail "the help viewer's ($language) name is not \"$want\" in both properties: $(title_of "$shown")"
+  kill -TERM "$help"
+  wait_for 60 help_ended || fail "the help viewer ($language) did not end after SIGTERM"
+  wait "$help"
+  code=$?
+  first=""
+  [ "$code" -eq 0 ] || fail "SIGTERM ended the help viewer ($language) with exit code $code"
+  echo "help viewer ($language): \"$want\" in WM_NAME and _NET_WM_NAME"
+done
 echo "PASS"

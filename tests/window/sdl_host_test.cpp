@@ -1,5 +1,6 @@
 // The SDL host as a user meets it: settings from the environment, the scale that fits the
-// display, the message without a display, the exit code carried by the quit message, a
+// display, the picture of the screen in a window of any size, the window's title as X
+// properties, the message without a display, the exit code carried by the quit message, a
 // second start that raises the first, the ending signals, and a display or window that
 // goes away. Most programs run on SDL's dummy video driver, so no display is needed; the
 // window's own behaviour is tested on a virtual X display. Children are waited for through
@@ -30,6 +31,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/host/sdl/picture.h"
+#include "platform/host/sdl/title.h"
 #include "tests/shell/child.h"
 
 #ifdef TESSEL_TEST_X11
@@ -118,6 +121,15 @@ bool WaitFor(int fd, const std::string& want) {
     if (line.empty()) return false;
   }
   return false;
+}
+
+// The next press the probe reports, "" when its output ends or stalls first.
+std::string NextPress(int fd) {
+  for (int i = 0; i < 100; ++i) {
+    std::string line = ReadLine(fd);
+    if (line.empty() || line.rfind("down ", 0) == 0) return line;
+  }
+  return "";
 }
 
 // Waits for the child to end, at most the bound: true when it has.
@@ -302,6 +314,245 @@ TEST(FitScreenToWindowTest, EverySupportedScreenIsReachedAtEveryScale) {
       EXPECT_EQ(got.height > got.width, s.height > s.width) << where;
       EXPECT_EQ(got.width * got.scale, s.width * scale) << where;  // fills the window's width
     }
+  }
+}
+
+struct StartWindowCase {
+  int usableWidth, usableHeight;  // the display's usable area, 0 × 0 when unknown
+  int screenWidth, screenHeight;
+  int requested;                  // TESSEL_SCALE, 0 when not set
+  int windowWidth, windowHeight;  // the window made at the start
+};
+
+TEST(ChooseScaleTest, TheWindowIsNeverMadeLargerThanTheUsableArea) {
+  const StartWindowCase cases[] = {
+      {1920, 1080, 480, 240, 0, 1920, 960},  // the largest whole factor
+      {1024, 768, 480, 240, 8, 960, 480},    // asked too large: reduced
+      {1024, 768, 4096, 4096, 0, 768, 768},  // not even at 1: shrunk to the height
+      {1024, 768, 4096, 4096, 8, 768, 768},  //
+      {1024, 768, 2048, 512, 0, 1024, 256},  // shrunk to the width
+      {1024, 768, 1025, 240, 1, 1024, 240},  // one pixel too wide
+      {0, 0, 480, 240, 3, 1440, 720},        // unknown display: as asked
+      {0, 0, 4096, 4096, 0, 4096, 4096},     // nothing known to fit against
+  };
+  for (const StartWindowCase& c : cases) {
+    ScaleChoice got =
+        ChooseScale(c.usableWidth, c.usableHeight, c.screenWidth, c.screenHeight, c.requested);
+    std::string where = std::to_string(c.screenWidth) + "x" + std::to_string(c.screenHeight) +
+                        " on " + std::to_string(c.usableWidth) + "x" +
+                        std::to_string(c.usableHeight) + " asking " + std::to_string(c.requested);
+    EXPECT_EQ(got.windowWidth, c.windowWidth) << where;
+    EXPECT_EQ(got.windowHeight, c.windowHeight) << where;
+    bool shrunk = c.windowWidth < c.screenWidth || c.windowHeight < c.screenHeight;
+    EXPECT_EQ(got.note.find("shown shrunk to " + std::to_string(c.windowWidth) + "\u00d7" +
+                            std::to_string(c.windowHeight)) != std::string::npos,
+              shrunk)
+        << where << ": " << got.note;
+  }
+}
+
+struct PictureCase {
+  int windowWidth, windowHeight;  // as the desktop resized the window
+  int screenWidth, screenHeight;  // the screen chosen for it
+  Picture picture;                // where it goes and how it is magnified
+};
+
+// The screen is chosen as before; its picture is the largest that fits the window, exact
+// at a whole factor, else magnified to the next whole factor and brought down.
+TEST(PlacePictureTest, TheLargestPictureThatFitsTheWindow) {
+  const PictureCase cases[] = {
+      {960, 480, 480, 240, {480, 240, 0, 0, 960, 480, 2, true}},        // the start's window
+      {1920, 1080, 480, 240, {480, 240, 0, 60, 1920, 960, 4, true}},    // fills the width
+      {3840, 2160, 480, 240, {480, 240, 0, 120, 3840, 1920, 8, true}},  //
+      {800, 600, 800, 480, {800, 480, 0, 60, 800, 480, 1, true}},       // 800 × 480 at 1
+      {1200, 400, 640, 240, {640, 240, 66, 0, 1067, 400, 2, false}},    // was 640 × 240 at 1
+      {600, 400, 480, 240, {480, 240, 0, 50, 600, 300, 2, false}},      // was 480 × 240 at 1
+      {1000, 500, 480, 240, {480, 240, 0, 0, 1000, 500, 3, false}},     // a little past 2
+      {1366, 768, 640, 240, {640, 240, 0, 128, 1366, 512, 3, false}},   //
+      {500, 700, 240, 320, {240, 320, 0, 16, 500, 667, 3, false}},      // portrait
+      {1080, 1920, 480, 800, {480, 800, 0, 60, 1080, 1800, 3, false}},  //
+      {720, 960, 240, 320, {240, 320, 0, 0, 720, 960, 3, true}},        //
+      {240, 240, 480, 240, {480, 240, 0, 60, 240, 120, 1, false}},      // shrunk
+      {4096, 160, 480, 240, {480, 240, 1888, 0, 320, 160, 1, false}},   //
+  };
+  for (const PictureCase& c : cases) {
+    std::string where = std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight);
+    ScreenFit fit = FitScreenToWindow(c.windowWidth, c.windowHeight);
+    EXPECT_EQ(fit.width, c.screenWidth) << where;
+    EXPECT_EQ(fit.height, c.screenHeight) << where;
+    Picture got = PlacePicture(c.windowWidth, c.windowHeight, fit.width, fit.height);
+    const Picture& want = c.picture;
+    EXPECT_EQ(got.screenWidth, want.screenWidth) << where;
+    EXPECT_EQ(got.screenHeight, want.screenHeight) << where;
+    EXPECT_EQ(got.x, want.x) << where;
+    EXPECT_EQ(got.y, want.y) << where;
+    EXPECT_EQ(got.width, want.width) << where;
+    EXPECT_EQ(got.height, want.height) << where;
+    EXPECT_EQ(got.factor, want.factor) << where;
+    EXPECT_EQ(got.exact, want.exact) << where;
+  }
+}
+
+// Whatever the window, the picture fits it, fills one side, keeps the screen's shape to a
+// pixel and sits in the middle; a whole factor is exact.
+TEST(PlacePictureTest, ThePictureFillsOneSideAndKeepsTheShape) {
+  for (int i = 0; i < SUPPORTED_SCREEN_COUNT; ++i) {
+    ScreenSize s = SUPPORTED_SCREENS[i];
+    for (int w = 160; w <= 2000; w += 37)
+      for (int h = 160; h <= 2000; h += 41) {
+        Picture p = PlacePicture(w, h, s.width, s.height);
+        std::string where = std::to_string(s.width) + "x" + std::to_string(s.height) + " in " +
+                            std::to_string(w) + "x" + std::to_string(h);
+        ASSERT_TRUE(p.width == w || p.height == h) << where;
+        ASSERT_LE(p.x + p.width, w) << where;
+        ASSERT_LE(p.y + p.height, h) << where;
+        ASSERT_LE(std::abs(w - p.width - 2 * p.x), 1) << where;
+        ASSERT_LE(std::abs(h - p.height - 2 * p.y), 1) << where;
+        ASSERT_LE(
+            std::abs(static_cast<long>(p.width) * s.height - static_cast<long>(p.height) * s.width),
+            std::max(s.width, s.height))
+            << where;
+        ASSERT_EQ(p.exact, p.width == s.width * p.factor && p.height == s.height * p.factor)
+            << where;
+        ASSERT_LE(p.width, s.width * p.factor) << where;  // magnified, then brought down
+      }
+  }
+}
+
+struct PointCase {
+  int windowWidth, windowHeight, screenWidth, screenHeight;
+  int windowX, windowY;  // a window pixel
+  int x, y;              // the screen pixel it shows
+};
+
+TEST(WindowToScreenTest, TheMouseFindsThePixelItPointsAtThroughAnyScale) {
+  const PointCase cases[] = {
+      {960, 480, 480, 240, 21, 41, 10, 20},      // a whole factor, as before
+      {960, 480, 480, 240, 959, 479, 479, 239},  //
+      {600, 400, 480, 240, 13, 75, 10, 20},      // 1.25, below a band of 50
+      {600, 400, 480, 240, 0, 50, 0, 0},         // the picture's first pixel
+      {600, 400, 480, 240, 599, 349, 479, 239},  // and its last
+      {600, 400, 480, 240, 0, 49, 0, -1},        // the band above it
+      {600, 400, 480, 240, 0, 350, 0, 240},      // and below it
+      {1200, 400, 640, 240, 66, 0, 0, 0},        // 1.67, beside bands of 66
+      {1200, 400, 640, 240, 65, 0, -1, 0},       //
+      {1200, 400, 640, 240, 1132, 399, 639, 239}, {1200, 400, 640, 240, 1133, 0, 640, 0},  //
+      {500, 700, 240, 320, 21, 58, 10, 20},      // portrait at 2.08
+      {240, 240, 480, 240, 0, 60, 1, 1},         // shrunk to a half: between 0 and 1
+      {240, 240, 480, 240, 239, 179, 479, 239},  //
+  };
+  for (const PointCase& c : cases) {
+    Picture p = PlacePicture(c.windowWidth, c.windowHeight, c.screenWidth, c.screenHeight);
+    int x = 0, y = 0;
+    WindowToScreen(p, c.windowX, c.windowY, &x, &y);
+    std::string where = std::to_string(c.windowX) + "," + std::to_string(c.windowY) + " in " +
+                        std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight);
+    EXPECT_EQ(x, c.x) << where;
+    EXPECT_EQ(y, c.y) << where;
+  }
+}
+
+// A picture in screen colours, one character a pixel: B black, W white, G the half of each.
+std::vector<std::string> Drawn(const std::vector<std::string>& screen, int windowWidth,
+                               int windowHeight) {
+  int width = static_cast<int>(screen[0].size()), height = static_cast<int>(screen.size());
+  std::vector<uint32_t> pixels;
+  for (const std::string& row : screen)
+    for (char c : row) pixels.push_back(c == 'W' ? 0xFFFFFF : 0x000000);
+  Picture p = PlacePicture(windowWidth, windowHeight, width, height);
+  std::vector<uint32_t> out(static_cast<size_t>(p.width) * p.height, 0x123456);
+  DrawPicture(pixels.data(), p, out.data(), static_cast<size_t>(p.width));
+  std::vector<std::string> rows;
+  for (int y = 0; y < p.height; ++y) {
+    std::string row;
+    for (int x = 0; x < p.width; ++x) {
+      uint32_t c = out[static_cast<size_t>(y) * p.width + x];
+      row += c == 0xFFFFFF ? 'W' : c == 0 ? 'B' : c == 0x7F7F7F ? 'G' : '?';
+    }
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(DrawPictureTest, AWholeFactorIsExactAndBetweenOnlyTheEdgesAreBlended) {
+  const std::vector<std::string> screen = {
+      "BWBW",
+      "WBWB",
+  };
+  // 2×: each pixel a square, nothing blended.
+  EXPECT_EQ(Drawn(screen, 8, 4), (std::vector<std::string>{
+                                     "BBWWBBWW",
+                                     "BBWWBBWW",
+                                     "WWBBWWBB",
+                                     "WWBBWWBB",
+                                 }));
+  // 1.5×: 2× brought down; a window pixel that straddles two screen pixels shows both.
+  EXPECT_EQ(Drawn(screen, 6, 3), (std::vector<std::string>{
+                                     "BGWBGW",
+                                     "GGGGGG",
+                                     "WGBWGB",
+                                 }));
+}
+
+// Every window pixel shows one screen pixel or blends two neighbours, and each edge
+// between two screen pixels softens at most one window pixel: the picture stays crisp.
+TEST(DrawPictureTest, EachEdgeBlendsAtMostOneWindowPixel) {
+  for (int side : {240, 320, 480, 640, 800}) {
+    for (int picture = side / 2; picture <= side * 9; picture += 13) {
+      int factor = (picture + side - 1) / side;
+      int blended = 0, last = 0;
+      std::string fault;
+      for (int i = 0; i < picture && fault.empty(); ++i) {
+        PictureTap t = TapOf(i, side, factor, picture);
+        if (t.from < last || t.to > side - 1 || (t.to != t.from && t.to != t.from + 1) ||
+            (t.weight == 0) != (t.to == t.from) || (picture % side == 0 && t.weight != 0))
+          fault = "pixel " + std::to_string(i) + ": " + std::to_string(t.from) + "-" +
+                  std::to_string(t.to) + " weight " + std::to_string(t.weight);
+        blended += t.weight != 0;
+        last = t.from;
+      }
+      std::string where = std::to_string(side) + " to " + std::to_string(picture);
+      EXPECT_EQ(fault, "") << where;
+      EXPECT_EQ(TapOf(0, side, factor, picture).from, 0) << where;
+      if (picture >= side) {
+        EXPECT_LE(blended, side - 1) << where;
+        EXPECT_EQ(TapOf(picture - 1, side, factor, picture).from, side - 1) << where;
+      }
+    }
+  }
+}
+
+struct TitleCase {
+  std::u16string title;
+  const char* utf8;    // _NET_WM_NAME
+  const char* wmName;  // WM_NAME
+  bool compound;       // WM_NAME is compound text rather than Latin-1
+};
+
+TEST(MakeX11TitleTest, EveryCharacterReachesBothProperties) {
+  const TitleCase cases[] = {
+      {u"The Tessel", "The Tessel", "The Tessel", false},
+      {u"The Tessel \u2013 Hilfe", "The Tessel \xe2\x80\x93 Hilfe",
+       "The Tessel \x1b%G\xe2\x80\x93\x1b%@ Hilfe", true},
+      {u"Gr\u00fc\u00dfe",
+       "Gr\xc3\xbc\xc3\x9f"
+       "e",
+       "Gr\xfc\xdf"
+       "e",
+       false},  // Latin-1
+      {u"\u2013\u00fc\u2013\u2013", "\xe2\x80\x93\xc3\xbc\xe2\x80\x93\xe2\x80\x93",
+       "\x1b%G\xe2\x80\x93\x1b%@\xfc\x1b%G\xe2\x80\x93\xe2\x80\x93\x1b%@", true},
+      {u"\U0001F600", "\xf0\x9f\x98\x80", "\x1b%G\xf0\x9f\x98\x80\x1b%@", true},
+      {u"a\nb\x01\x7f\u0085", "a?b???", "a?b???", false},  // control characters
+      {std::u16string(u"x") + char16_t(0xD800), "x\xef\xbf\xbd", "x\x1b%G\xef\xbf\xbd\x1b%@",
+       true},  // a lone surrogate
+      {u"", "", "", false},
+  };
+  for (const TitleCase& c : cases) {
+    X11Title got = MakeX11Title(c.title);
+    EXPECT_EQ(got.utf8, c.utf8) << c.utf8;
+    EXPECT_EQ(got.wmName, c.wmName) << c.utf8;
+    EXPECT_EQ(got.compound, c.compound) << c.utf8;
   }
 }
 
@@ -617,16 +868,24 @@ TEST_F(XDisplayTest, MouseKeysAndResizeReachTheProgramThroughTheScale) {
   EXPECT_TRUE(WaitFor(probe.out, "char 110"));
   EXPECT_TRUE(WaitFor(probe.out, "char 13"));
 
-  // A resize chooses the supported screen that fits: 480 × 240 at scale 1, in the middle
-  // of the 600 × 400 window, where the mouse finds it.
+  // A resize chooses the supported screen that fits: 480 × 240, shown 1.25 times as large
+  // across the 600 × 400 window between bands of 50, where the mouse finds it.
   Xdotool("windowsize --sync " + id + " 600 400");
   EXPECT_TRUE(WaitFor(probe.out, "size 480 240"));
-  Xdotool("mousemove --sync --window " + id + " 70 100 click 1");
+  Xdotool("mousemove --sync --window " + id + " 13 75 click 1");
   EXPECT_TRUE(WaitFor(probe.out, "down 10 20"));
-  // Taller than wide: portrait, 240 × 320 at scale 2 in the middle of 500 × 700.
+  // A long strip: 640 × 240 fills its height, 800 × 300 between bands of 100; a press on
+  // a band touches nothing.
+  Xdotool("windowmove --sync " + id + " 0 0");
+  Xdotool("windowsize --sync " + id + " 1000 300");
+  EXPECT_TRUE(WaitFor(probe.out, "size 640 240"));
+  Xdotool("mousemove --sync --window " + id + " 99 10 click 1");
+  Xdotool("mousemove --sync --window " + id + " 899 299 click 1");
+  EXPECT_EQ(NextPress(probe.out), "down 639 239");
+  // Taller than wide: portrait, 240 × 320 across 500 × 700 between bands of 16.
   Xdotool("windowsize --sync " + id + " 500 700");
   EXPECT_TRUE(WaitFor(probe.out, "size 240 320"));
-  Xdotool("mousemove --sync --window " + id + " 31 71 click 1");
+  Xdotool("mousemove --sync --window " + id + " 21 58 click 1");
   EXPECT_TRUE(WaitFor(probe.out, "down 10 20"));
 
   Xdotool("key q");
@@ -736,6 +995,25 @@ TEST_F(SmallDisplayTest, AScreenLargerThanTheDisplayStillOpens) {
   EXPECT_EQ(Finish(probe), 0) << err;
   EXPECT_EQ(err.find("no display"), std::string::npos) << err;
   EXPECT_NE(err.find("does not fit"), std::string::npos) << err;
+}
+
+TEST_F(SmallDisplayTest, AScreenTooLargeEvenAtOneStartsShrunkToFitTheDisplay) {
+  Child probe = Spawn({"echo"}, Environment({"TESSEL_SCREEN=1600x400"}));
+  ASSERT_GT(probe.pid, 0);
+  ASSERT_TRUE(WaitFor(probe.out, "ready"));
+  std::string id = Xdotool("search --sync --onlyvisible --name Target");
+  ASSERT_FALSE(id.empty());
+  std::string geometry = Xdotool("getwindowgeometry " + id);
+  EXPECT_NE(geometry.find("800x200"), std::string::npos) << geometry;
+  // The whole screen is there, at half its size.
+  Xdotool("windowmove --sync " + id + " 0 0");
+  Xdotool("mousemove --sync --window " + id + " 799 199 click 1");
+  EXPECT_EQ(NextPress(probe.out), "down 1599 399");
+  Xdotool("windowfocus --sync " + id);
+  Xdotool("key q");
+  std::string err = ReadAll(probe.err);
+  EXPECT_EQ(Finish(probe), 0);
+  EXPECT_NE(err.find("shown shrunk to 800\u00d7200"), std::string::npos) << err;
 }
 
 #ifdef TESSEL_TEST_X11

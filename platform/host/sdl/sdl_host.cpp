@@ -1,7 +1,8 @@
 // The SDL2 host: the window showing the screen, its events turned into host events, the
 // wait that sleeps until the next timer, the raise of the window, its icon, and audio.
-// Frames go through SDL's window surface, scaled here by a whole factor: no GL library is
-// loaded, which keeps the start quick and the memory small. The program ends cleanly when
+// Frames go through SDL's window surface, scaled here to the largest picture that fits the
+// window (platform/host/sdl/picture.h): no GL library is loaded, which keeps the start quick
+// and the memory small. The program ends cleanly when
 // it is asked to by a signal and when its display or window goes away.
 #include "platform/host/sdl/sdl_host.h"
 
@@ -30,20 +31,19 @@
 #include "platform/core/convert.h"
 #include "platform/gdi/internal.h"
 #include "platform/host.h"
+#include "platform/host/sdl/picture.h"
 #include "platform/host/sdl/x11.h"
 #include "platform/window.h"
 
 namespace {
 
 struct SdlHost {
-  int scale = 1;              // window pixels per screen pixel; 0: shrunk to fit the window
+  int scale = 1;  // the whole factor the screen fills the window at; 0: none, it is scaled
   int width = 0, height = 0;  // the screen
   SDL_Window* window = nullptr;
   bool shown = false;
   bool reportFirstFrame = false;  // TESSEL_REPORT_FIRST_FRAME: say when the first frame is out
-  // Where the last frame went in the window, to map the mouse back.
-  int offsetX = 0, offsetY = 0;
-  int pictureWidth = 1, pictureHeight = 1;
+  Picture picture;                // where the last frame went in the window, to map the mouse back
   bool buttonDown = false;
   std::deque<HostEvent> pending;
   std::chrono::steady_clock::time_point start;
@@ -90,10 +90,6 @@ DWORD Now() {
 void ScreenSize(int* width, int* height) {
   *width = sh.width;
   *height = sh.height;
-}
-
-int FloorDiv(int a, int b) {
-  return (a >= 0) ? a / b : -((-a + b - 1) / b);
 }
 
 HostEvent Event(HostEventKind kind) {
@@ -160,11 +156,11 @@ char16_t KeyCharacter(UINT vk) {
 
 void Pointer(HostEventKind kind, int wx, int wy) {
   // Window pixels to screen pixels through the picture's size, whole factor or not.
-  int x = FloorDiv((wx - sh.offsetX) * sh.width, std::max(1, sh.pictureWidth));
-  int y = FloorDiv((wy - sh.offsetY) * sh.height, std::max(1, sh.pictureHeight));
+  int x = 0, y = 0;
+  WindowToScreen(sh.picture, wx, wy, &x, &y);
   if (kind == HostEventKind::Press) {
     // A press beside the picture touches nothing.
-    if (x < 0 || y < 0 || x >= sh.width || y >= sh.height) return;
+    if (x < 0 || y < 0 || x >= sh.picture.screenWidth || y >= sh.picture.screenHeight) return;
     sh.buttonDown = true;
   } else if (kind == HostEventKind::Release) {
     if (!sh.buttonDown) return;
@@ -179,15 +175,16 @@ void Pointer(HostEventKind kind, int wx, int wy) {
 void Present(const Surface& screen);
 
 // The desktop resized the window: the screen becomes the supported one that fits it best
-// (see FitScreenToWindow), shown at its scale. A window that already shows the screen
-// whole at its scale, as at the start, keeps both.
+// (see FitScreenToWindow), shown as the largest picture that fits. A window that already
+// shows the screen whole at a whole factor, as at the start, keeps it.
 void Resized(int windowWidth, int windowHeight) {
-  if (sh.scale > 0 && windowWidth == sh.width * sh.scale && windowHeight == sh.height * sh.scale)
-    return;
-  ScreenFit fit = FitScreenToWindow(windowWidth, windowHeight);
+  bool kept =
+      sh.scale > 0 && windowWidth == sh.width * sh.scale && windowHeight == sh.height * sh.scale;
+  ScreenFit fit = kept ? ScreenFit{sh.width, sh.height, sh.scale}
+                       : FitScreenToWindow(windowWidth, windowHeight);
   sh.scale = fit.scale;
   if (fit.width == sh.width && fit.height == sh.height) {
-    Present(ComposeScreen());  // the same screen at another scale
+    if (sh.shown) Present(ComposeScreen());  // the same screen in another picture
     return;
   }
   sh.width = fit.width;
@@ -339,36 +336,15 @@ bool SameLayout(const SDL_Surface* out) {
   return f->BytesPerPixel == 4 && f->Rmask == 0xFF0000 && f->Gmask == 0xFF00 && f->Bmask == 0xFF;
 }
 
-// Copies the screen into the window surface with each pixel made scale × scale, its top
-// left at (x, y), cut to the surface.
-void DrawScaled(const Surface& screen, SDL_Surface* out, int scale, int x, int y) {
-  int cols = std::min(screen.width, (out->w - x) / scale);
-  int rows = std::min(screen.height, (out->h - y) / scale);
-  auto* base = static_cast<Uint8*>(out->pixels);
-  for (int sy = 0; sy < rows; ++sy) {
-    auto* first = reinterpret_cast<Uint32*>(base + (y + sy * scale) * out->pitch) + x;
-    const uint32_t* from = screen.pixels.data() + static_cast<size_t>(sy) * screen.width;
-    if (scale == 1) {
-      std::copy(from, from + cols, first);
-      continue;
-    }
-    Uint32* to = first;
-    for (int sx = 0; sx < cols; ++sx, to += scale) std::fill(to, to + scale, from[sx]);
-    for (int k = 1; k < scale; ++k)
-      std::copy(first, first + cols * scale,
-                reinterpret_cast<Uint32*>(reinterpret_cast<Uint8*>(first) + k * out->pitch));
-  }
-}
-
-// A surface in another format is converted by SDL, still by whole factors and nearest
-// pixels.
-void BlitScaled(const Surface& screen, SDL_Surface* out, const SDL_Rect& dest) {
+// A window surface in another format: the picture is drawn aside and converted by SDL.
+void DrawConverted(const Surface& screen, const Picture& picture, SDL_Surface* out) {
+  std::vector<uint32_t> drawn(static_cast<size_t>(picture.width) * picture.height);
+  DrawPicture(screen.pixels.data(), picture, drawn.data(), static_cast<size_t>(picture.width));
   SDL_Surface* from = SDL_CreateRGBSurfaceWithFormatFrom(
-      const_cast<uint32_t*>(screen.pixels.data()), screen.width, screen.height, 32,
-      screen.width * 4, SDL_PIXELFORMAT_RGB888);
+      drawn.data(), picture.width, picture.height, 32, picture.width * 4, SDL_PIXELFORMAT_RGB888);
   if (from == nullptr) return;
-  SDL_Rect to = dest;
-  SDL_BlitScaled(from, nullptr, out, &to);
+  SDL_Rect to{picture.x, picture.y, picture.width, picture.height};
+  SDL_BlitSurface(from, nullptr, out, &to);
   SDL_FreeSurface(from);
 }
 
@@ -408,18 +384,6 @@ void ReportStartStep(const char* step) {
   std::fprintf(stderr, "processor time by %s: %ld ms\n", step, cpu);
 }
 
-// Where the screen goes in a window of outWidth × outHeight: at a whole scale in the
-// middle (letterboxed, cut where the window is smaller), at scale 0 shrunk to the largest
-// size of its shape that fits, in the middle.
-SDL_Rect PictureIn(int outWidth, int outHeight, int width, int height, int scale) {
-  int w = width * scale, h = height * scale;
-  if (scale <= 0) {
-    w = std::max(1, std::min(outWidth, outHeight * width / height));
-    h = std::max(1, std::min(outHeight, outWidth * height / width));
-  }
-  return SDL_Rect{std::max(0, (outWidth - w) / 2), std::max(0, (outHeight - h) / 2), w, h};
-}
-
 void Present(const Surface& screen) {
   if (screen.width <= 0 || screen.height <= 0) return;
   if (!sh.shown) {
@@ -430,28 +394,29 @@ void Present(const Surface& screen) {
   }
   SDL_Surface* out = SDL_GetWindowSurface(sh.window);
   if (out == nullptr) return;
-  int scale = sh.scale;
-  SDL_Rect picture = PictureIn(out->w, out->h, screen.width, screen.height, scale);
-  sh.offsetX = picture.x;
-  sh.offsetY = picture.y;
-  sh.pictureWidth = picture.w;
-  sh.pictureHeight = picture.h;
-  if (out->w > picture.w || out->h > picture.h) {
+  Picture picture = PlacePicture(out->w, out->h, screen.width, screen.height);
+  sh.picture = picture;
+  if (out->w > picture.width || out->h > picture.height) {
     Uint32 black = SDL_MapRGB(out->format, 0, 0, 0);
-    SDL_Rect bands[4] = {
-        {0, 0, out->w, picture.y},
-        {0, picture.y + picture.h, out->w, out->h - picture.y - picture.h},
-        {0, picture.y, picture.x, picture.h},
-        {picture.x + picture.w, picture.y, out->w - picture.x - picture.w, picture.h}};
+    int right = picture.x + picture.width, bottom = picture.y + picture.height;
+    SDL_Rect bands[4] = {{0, 0, out->w, picture.y},
+                         {0, bottom, out->w, out->h - bottom},
+                         {0, picture.y, picture.x, picture.height},
+                         {right, picture.y, out->w - right, picture.height}};
     for (const SDL_Rect& band : bands)
       if (band.w > 0 && band.h > 0) SDL_FillRect(out, &band, black);
   }
   bool locked = SDL_MUSTLOCK(out) && SDL_LockSurface(out) == 0;
-  bool direct = scale > 0 && SameLayout(out);
-  if (direct && (!SDL_MUSTLOCK(out) || locked))
-    DrawScaled(screen, out, scale, sh.offsetX, sh.offsetY);
-  if (locked) SDL_UnlockSurface(out);
-  if (!direct) BlitScaled(screen, out, picture);
+  if (SameLayout(out) && (!SDL_MUSTLOCK(out) || locked)) {
+    auto* first =
+        reinterpret_cast<uint32_t*>(static_cast<Uint8*>(out->pixels) + picture.y * out->pitch) +
+        picture.x;
+    DrawPicture(screen.pixels.data(), picture, first, static_cast<size_t>(out->pitch) / 4);
+    if (locked) SDL_UnlockSurface(out);
+  } else {
+    if (locked) SDL_UnlockSurface(out);
+    DrawConverted(screen, picture, out);
+  }
   SDL_UpdateWindowSurface(sh.window);
   ReportStartStep("first frame");
   sh.reportFirstFrame = false;
@@ -463,9 +428,12 @@ void Raise() {
   SDL_RaiseWindow(sh.window);
 }
 
+// SDL sets the title on X through Xlib's conversions by the locale, which garble every
+// character beyond ASCII in the "C" locale: on X the host sets the properties again itself.
 void SetTitle(LPCWSTR title) {
-  SDL_SetWindowTitle(sh.window,
-                     Utf16ToUtf8(title != nullptr ? title : std::u16string_view()).c_str());
+  X11Title made = MakeX11Title(title != nullptr ? title : std::u16string_view());
+  SDL_SetWindowTitle(sh.window, made.utf8.c_str());
+  X11SetTitle(sh.window, made);
 }
 
 // Stops the watcher. One that met the lost display stays where it is: it is let go.
@@ -806,27 +774,30 @@ SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
   ScaleChoice choice =
       ChooseScale(usable.w, usable.h, settings.width, settings.height, settings.scale);
   if (!choice.note.empty()) std::fprintf(stderr, "tessel: %s\n", choice.note.c_str());
-  sh.scale = choice.scale;
+  int windowWidth = choice.windowWidth, windowHeight = choice.windowHeight;
+  bool whole = windowWidth == settings.width * choice.scale &&
+               windowHeight == settings.height * choice.scale;
+  sh.scale = whole ? choice.scale : 0;
   sh.width = settings.width;
   sh.height = settings.height;
-  sh.pictureWidth = settings.width * sh.scale;
-  sh.pictureHeight = settings.height * sh.scale;
+  sh.picture = PlacePicture(windowWidth, windowHeight, settings.width, settings.height);
   sh.start = std::chrono::steady_clock::now();
   // Hidden until the first frame, so that a second start that only raises the first
   // never flashes a window.
-  int windowWidth = settings.width * sh.scale, windowHeight = settings.height * sh.scale;
   sh.window = SDL_CreateWindow("", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, windowWidth,
                                windowHeight, SDL_WINDOW_HIDDEN | SDL_WINDOW_RESIZABLE);
   if (sh.window == nullptr || SDL_GetWindowSurface(sh.window) == nullptr) {
     *error = "cannot make a " + std::to_string(windowWidth) + "\u00d7" +
-             std::to_string(windowHeight) + " window (scale " + std::to_string(sh.scale) +
+             std::to_string(windowHeight) + " window (scale " + std::to_string(choice.scale) +
              "): " + SDL_GetError();
     StopSdlHost();
     return SdlStart::NoWindow;
   }
   // Small enough for both orientations' smallest screens in their own orientation, large
   // enough that a smaller screen never has to be shrunk far.
-  SDL_SetWindowMinimumSize(sh.window, MIN_WINDOW_SIDE, MIN_WINDOW_SIDE);
+  // Never larger than the window itself, which fits the display.
+  SDL_SetWindowMinimumSize(sh.window, std::min(MIN_WINDOW_SIDE, windowWidth),
+                           std::min(MIN_WINDOW_SIDE, windowHeight));
   sh.wakeEvent = SDL_RegisterEvents(1);
   if (sh.wakeEvent == static_cast<Uint32>(-1)) sh.wakeEvent = 0;
   SDL_StartTextInput();

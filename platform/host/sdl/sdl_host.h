@@ -1,5 +1,5 @@
-// The SDL2 host: a real, resizable window that shows the composed screen scaled by a
-// whole factor, the mouse as the stylus, the keyboard, the window's focus, audio.
+// The SDL2 host: a real, resizable window that shows the composed screen as the largest
+// picture that fits it, the mouse as the stylus, the keyboard, the window's focus, audio.
 #pragma once
 
 #include <string>
@@ -14,19 +14,23 @@ struct SdlSettings {
 // The scale the window is shown at, and why it differs from the one asked for.
 struct ScaleChoice {
   int scale = 1;
+  int windowWidth = 0, windowHeight = 0;  // the window: the screen at that scale, or shrunk
   std::string note;  // one line for standard error, empty when nothing needs saying
 };
 
 // The whole factor for a screen of screenWidth × screenHeight on a display whose usable
 // area is usableWidth × usableHeight (0 × 0: unknown): the requested one (0: none) when it
-// fits, else the largest that fits, at least 1.
+// fits, else the largest that fits, at least 1. A screen that does not fit even at 1 is
+// shown shrunk, in the largest window of its shape that fits: the window is never larger
+// than the usable area.
 ScaleChoice ChooseScale(int usableWidth, int usableHeight, int screenWidth, int screenHeight,
                         int requested);
 
-// A handheld screen and the whole factor it is shown at in a window.
+// A handheld screen and the whole factor at which it fills most of a window; the host
+// then shows it as the largest picture that fits the window (picture.h).
 struct ScreenFit {
   int width = 0, height = 0;  // the screen in pixels
-  int scale = 1;              // window pixels per screen pixel; 0: shrunk to fit the window
+  int scale = 1;              // window pixels per screen pixel; 0: none fits, it is shrunk
 };
 
 // The handheld screens a resized window chooses among: those at which the game's layout

@@ -6,15 +6,16 @@
 // it the host takes the largest whole factor at which the window fits the display's
 // usable area (the desktop less its panels), at least 1. A TESSEL_SCALE that does not
 // fit is reduced to the largest that does, with one line on standard error saying so;
-// a screen that does not fit even at scale 1 stays at 1, and the window manager decides
-// what to do with a window larger than the display. Whole factors keep the pixels crisp.
+// a screen that does not fit even at scale 1 is shown shrunk, in the largest window of its
+// shape that fits: the window is never made larger than the display's usable area.
 // TESSEL_SEED=S seeds the pseudo-random numbers; it is checked here with the others, so
 // that a malformed one is refused at the start rather than silently ignored.
 //
 // Resizing the window never squeezes the game into a screen its layout was not made for:
 // the screen changes only among the handheld screens below, at which every panel holds
-// its boxes and the board and every command are in view, and the host shows the chosen
-// screen at the largest whole factor that fits, letterboxed in black. Dragging the window
+// its boxes and the board and every command are in view, the one that fills most of the
+// window at a whole factor. The host then shows it as the largest picture that fits the
+// window (picture.h), exactly at a whole factor, in black bands. Dragging the window
 // taller than wide turns the game to portrait, wider than tall to landscape; the command
 // band is built for the new width as at a start with it.
 #include <algorithm>
@@ -23,6 +24,7 @@
 #include <string>
 
 #include "platform/core/convert.h"
+#include "platform/host/sdl/picture.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/random.h"
 
@@ -118,24 +120,32 @@ ScreenFit FitScreenToWindow(int windowWidth, int windowHeight) {
 ScaleChoice ChooseScale(int usableWidth, int usableHeight, int screenWidth, int screenHeight,
                         int requested) {
   ScaleChoice choice;
+  auto window = [&](int scale) {
+    choice.scale = scale;
+    choice.windowWidth = screenWidth * scale;
+    choice.windowHeight = screenHeight * scale;
+  };
   if (usableWidth <= 0 || usableHeight <= 0 || screenWidth <= 0 || screenHeight <= 0) {
-    choice.scale = requested > 0 ? requested : 1;  // nothing known to fit against
+    window(requested > 0 ? requested : 1);  // nothing known to fit against
     return choice;
   }
   int fits = std::min(usableWidth / screenWidth, usableHeight / screenHeight);
   std::string display = "the " + Size(usableWidth, usableHeight) + " display";
   if (fits < 1) {
-    choice.scale = 1;
+    window(1);
+    Picture shrunk = PlacePicture(usableWidth, usableHeight, screenWidth, screenHeight);
+    choice.windowWidth = shrunk.width;
+    choice.windowHeight = shrunk.height;
     choice.note = "the " + Size(screenWidth, screenHeight) + " screen does not fit " + display +
-                  " even at scale 1; the window may be cut off";
+                  " even at scale 1; it is shown shrunk to " + Size(shrunk.width, shrunk.height);
   } else if (requested == 0) {
-    choice.scale = std::min(fits, MAX_SCALE);
+    window(std::min(fits, MAX_SCALE));
   } else if (requested > fits) {
-    choice.scale = fits;
+    window(fits);
     choice.note = "scale " + std::to_string(requested) + " does not fit " + display + "; using " +
                   std::to_string(fits);
   } else {
-    choice.scale = requested;
+    window(requested);
   }
   return choice;
 }

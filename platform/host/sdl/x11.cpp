@@ -1,6 +1,7 @@
-// The X display's fatal errors for the SDL host. SDL loads Xlib and leaves these errors to
-// its default handlers; the handlers are set here in the copy SDL loaded, found by name, so
-// that nothing else of X is linked.
+// The X display's fatal errors and the window's title for the SDL host. SDL loads Xlib and
+// leaves these errors to its default handlers; the handlers are set here in the copy SDL
+// loaded, found by name, so that nothing else of X is linked. So are the calls that set
+// the title's properties.
 #include "platform/host/sdl/x11.h"
 
 #include <SDL_syswm.h>
@@ -14,6 +15,9 @@ using ErrorHandler = int (*)(Display*, XErrorEvent*);
 using IoErrorHandler = int (*)(Display*);
 using SetErrorHandler = ErrorHandler (*)(ErrorHandler);
 using SetIoErrorHandler = IoErrorHandler (*)(IoErrorHandler);
+using InternAtom = Atom (*)(Display*, const char*, Bool);
+using ChangeProperty = int (*)(Display*, Window, Atom, Atom, int, int, const unsigned char*, int);
+using Flush = int (*)(Display*);
 
 SetErrorHandler setError = nullptr;
 SetIoErrorHandler setIoError = nullptr;
@@ -55,17 +59,45 @@ int OnIoError(Display*) {
   return 0;
 }
 
+// A function of the Xlib that SDL loaded; null when SDL loaded none.
+void* XlibFunction(const char* name) {
+  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
+  if (xlib == nullptr) return nullptr;
+  void* function = dlsym(xlib, name);
+  dlclose(xlib);  // SDL keeps it loaded until SDL_Quit
+  return function;
+}
+
 }  // namespace
+
+bool X11SetTitle(SDL_Window* sdlWindow, const X11Title& title) {
+  SDL_SysWMinfo info;
+  SDL_VERSION(&info.version);
+  if (!SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11) return false;
+  auto intern = reinterpret_cast<InternAtom>(XlibFunction("XInternAtom"));
+  auto change = reinterpret_cast<ChangeProperty>(XlibFunction("XChangeProperty"));
+  auto flush = reinterpret_cast<Flush>(XlibFunction("XFlush"));
+  if (intern == nullptr || change == nullptr || flush == nullptr) return false;
+  Display* display = info.info.x11.display;
+  Window xwindow = info.info.x11.window;
+  auto set = [&](const char* property, const char* type, const std::string& text) {
+    change(display, xwindow, intern(display, property, False), intern(display, type, False), 8,
+           PropModeReplace, reinterpret_cast<const unsigned char*>(text.data()),
+           static_cast<int>(text.size()));
+  };
+  set("WM_NAME", title.compound ? "COMPOUND_TEXT" : "STRING", title.wmName);
+  set("_NET_WM_NAME", "UTF8_STRING", title.utf8);
+  flush(display);
+  return true;
+}
 
 bool X11WatchWindow(SDL_Window* sdlWindow, void (*lost)()) {
   SDL_SysWMinfo info;
   SDL_VERSION(&info.version);
   if (!SDL_GetWindowWMInfo(sdlWindow, &info) || info.subsystem != SDL_SYSWM_X11) return false;
-  void* xlib = dlopen("libX11.so.6", RTLD_LAZY | RTLD_NOLOAD);
-  if (xlib == nullptr) return false;
-  setError = reinterpret_cast<SetErrorHandler>(dlsym(xlib, "XSetErrorHandler"));
-  setIoError = reinterpret_cast<SetIoErrorHandler>(dlsym(xlib, "XSetIOErrorHandler"));
-  dlclose(xlib);  // SDL keeps it loaded until SDL_Quit, and X11Forget comes before that
+  // SDL keeps Xlib loaded until SDL_Quit, and X11Forget comes before that.
+  setError = reinterpret_cast<SetErrorHandler>(XlibFunction("XSetErrorHandler"));
+  setIoError = reinterpret_cast<SetIoErrorHandler>(XlibFunction("XSetIOErrorHandler"));
   if (setError == nullptr || setIoError == nullptr) return false;
   window = info.info.x11.window;
   lostDisplay = lost;

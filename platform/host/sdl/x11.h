@@ -5,10 +5,15 @@
 
 #include <SDL.h>
 
+#include "platform/host/sdl/title.h"
+
 // Takes Xlib's fatal errors over for the window when SDL shows it on X (false otherwise):
 // a lost connection to the display calls lost(), which must not return, and an error about
 // the window after another program destroyed it marks the window gone.
 bool X11WatchWindow(SDL_Window* window, void (*lost)());
+// Gives the window its title in WM_NAME and _NET_WM_NAME when SDL shows it on X (false
+// otherwise), replacing what SDL made of it by the process's locale.
+bool X11SetTitle(SDL_Window* window, const X11Title& title);
 // Gives Xlib its own handlers back.
 void X11Forget();
 // Whether the window is gone: its destruction was among the events SDL has read, or an
