@@ -97,6 +97,10 @@ int Raises();
 // The title the host window would show: that of the process's first top-level window.
 std::u16string HostTitle();
 
+// Timers: while an id is refused, SetTimer fails for it on every window, as on a platform
+// without a timer left; a timer it would replace stays as it was. Start refuses none.
+void RefuseTimer(UINT_PTR id, bool refused);
+
 // Program starts: each program that CreateProcess would start is recorded, in order, and
 // nothing is started.
 struct ProcessStart {

@@ -95,6 +95,10 @@ struct Host {
   // Called with the answer of each box messageBoxAsked was told of, also one it answered
   // itself. Boxes nest, so the calls pair up as brackets do: the innermost box first.
   void (*messageBoxAnswered)(int answer) = nullptr;
+  // Called by SetTimer before it arms or replaces a timer: true refuses it, and SetTimer
+  // fails as on a platform without a timer left (a timer it would replace stays as it
+  // was). Null when every timer is armed.
+  bool (*timerRefused)(HWND hwnd, UINT_PTR id) = nullptr;
 };
 
 // Installs the host and starts the window manager afresh: no windows, classes, timers or

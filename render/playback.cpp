@@ -278,7 +278,12 @@ void ResumePlayback() {
 }
 
 void FinishPlayback() {
-  PausePlayback();
+  // Between the phases and while a slide waits for the focus no phase runs, and there is
+  // no moving image to take off; only the timer of the next step may be waiting.
+  if (HasGameFlags(GF_ANIMATING))
+    PausePlayback();
+  else if (KillTimer(mainWindow, TIMER_PLAYBACK))
+    playbackArmed = 0;
   // The whole move, also where a blink had just shown the piece back at its source.
   HDC dc = GetDC(mainWindow);
   ShowAtOnce(dc);
@@ -286,7 +291,16 @@ void FinishPlayback() {
   // Every finished move goes to the turn controller, not only one that removes: a move
   // that leaves the opponent without a move ends the game here too. The flags say the
   // move is done first, so that a repaint under the game-end message shows it whole.
+  // The next-player command goes on with the next turn at once, so no automatic change
+  // is armed for it.
   ClearGameFlags(GF_ANIMATING);
   AddGameFlags(GF_TURN_DONE);
-  AfterMove(PlaybackMove.to);
+  AfterMoveBeforeNextPlayer(PlaybackMove.to);
+}
+
+bool PlaybackPending() {
+  if (HasGameFlags(GF_ANIMATING)) return true;
+  // The computer's turn is done only when its playback is over.
+  return HasGameFlags(GF_RUNNING) && !HasGameFlags(GF_TURN_DONE) &&
+         playerInfo[MoverIndex()].isComputer != 0;
 }

@@ -39,7 +39,12 @@ void PlaybackTick();
 void PausePlayback();
 // Shows the whole move again from its start, in the AnimationMode now in force.
 void ResumePlayback();
-// Ends the playback at once: the move and its removal shown, the turn done.
+// Ends the playback at once, in whatever state it is: the move and its removal shown, the
+// turn done. For the next-player command, which begins the next turn right after it.
 void FinishPlayback();
+// Whether a computer's move is still being shown: from the computer's move until its
+// playback is over, also while no phase runs (between the two phases, waiting for the
+// focus) and while the playback stands still because its timer could not be armed.
+bool PlaybackPending();
 // The AnimationMode the playback uses: a value outside 0..3 counts as normal.
 int32_t EffectiveAnimationMode();

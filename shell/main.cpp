@@ -175,7 +175,8 @@ void CmdNextPlayer(HWND window) {
     KillTimer(window, TIMER_NEXT_PLAYER);
     nextPlayerArmed = 0;
   }
-  if (HasGameFlags(GF_ANIMATING)) FinishPlayback();
+  // Also a playback between its phases, waiting for the focus or stalled without a timer.
+  if (PlaybackPending()) FinishPlayback();
   NextPlayer();
 }
 

@@ -59,27 +59,19 @@ void EndGame() {
   ResetUndo();
 }
 
-// The turn is complete: its sound, and the automatic change of player when it is on.
-void CompleteTurn() {
+// The turn is complete: its sound, and the automatic change of player when it is on and
+// no next-player step is already under way.
+void CompleteTurn(bool nextPlayerFollows) {
   AddGameFlags(GF_TURN_DONE);
   // The playback of an animated computer move has already sounded its end.
   if (!MoverIsComputer() || EffectiveAnimationMode() == ANIMATION_OFF)
     PlaySoundEffect(SOUND_MOVE_DONE);
-  if (AutoPlay == 0 || nextPlayerArmed != 0) return;
+  if (nextPlayerFollows || AutoPlay == 0 || nextPlayerArmed != 0) return;
   ArmOneShotTimer(TIMER_NEXT_PLAYER, AUTO_NEXT_DELAY);
 }
 
-}  // namespace
-
-void NextPlayer() {
-  if (!HasGameFlags(GF_TURN_DONE | GF_RUNNING)) return;
-  BeginTurn();
-  DrawTurnMarksNow();
-  if (MoverIsComputer()) ComputerMove();
-  ResetUndo();
-}
-
-void AfterMove(GridPoint point) {
+// A completed move: a removal to make, the end of the game, or the turn done.
+void JudgeMove(GridPoint point, bool nextPlayerFollows) {
   // A computer's removal travels inside its Move; only a human is asked to remove.
   if (MarkClosedRows(gameBoard, point) && !MoverIsComputer()) {
     AddGameFlags(GF_REMOVING);
@@ -95,7 +87,25 @@ void AfterMove(GridPoint point) {
   if (over)
     EndGame();
   else
-    CompleteTurn();
+    CompleteTurn(nextPlayerFollows);
+}
+
+}  // namespace
+
+void NextPlayer() {
+  if (!HasGameFlags(GF_TURN_DONE | GF_RUNNING)) return;
+  BeginTurn();
+  DrawTurnMarksNow();
+  if (MoverIsComputer()) ComputerMove();
+  ResetUndo();
+}
+
+void AfterMove(GridPoint point) {
+  JudgeMove(point, false);
+}
+
+void AfterMoveBeforeNextPlayer(GridPoint point) {
+  JudgeMove(point, true);
 }
 
 void BlinkTick() {

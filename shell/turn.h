@@ -16,6 +16,9 @@ void NextPlayer();
 // Called once for every completed move with its target (a grid point, or a hand point
 // after a removal): a removal to make, the end of the game, or the turn done.
 void AfterMove(GridPoint point);
+// AfterMove for a computer's move whose playback the next-player command finishes: that
+// command begins the next turn itself, so the turn completed here arms no automatic change.
+void AfterMoveBeforeNextPlayer(GridPoint point);
 // One step of the blinking of blinkPoints; arms the next while a removal is pending.
 void BlinkTick();
 

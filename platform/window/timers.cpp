@@ -70,6 +70,8 @@ bool NextTimerDue(DWORD* due) {
 
 UINT_PTR SetTimer(HWND hwnd, UINT_PTR id, UINT elapseMs, TIMERPROC proc) {
   if (hwnd != nullptr && Find(hwnd) == nullptr) return 0;
+  const Host& host = CurrentHost();
+  if (host.timerRefused != nullptr && host.timerRefused(hwnd, id)) return 0;
   UINT period = std::max(elapseMs, MIN_PERIOD_MS);
   DWORD due = CurrentHost().now() + period;
   if (hwnd == nullptr && FindTimer(nullptr, id) == nullptr) id = ++state->nextThreadTimerId;

@@ -1,6 +1,7 @@
 // The computer's moves on screen: the slide's steps and arrival, the blink style, the
-// focus that holds a playback, the next-player command and the settings dialog in the
-// middle of one, and the blinking of a row that a person has closed.
+// focus that holds a playback, the next-player command in any state of one (also one
+// stalled for want of a timer) and the settings dialog in the middle of one, and the
+// blinking of a row that a person has closed.
 #include "render/playback.h"
 
 #include <vector>
@@ -49,6 +50,36 @@ void BlackHasSlidAlongTheTop() {
   RepaintMainWindow();
   gameBoard.cell[0][0] = EMPTY_POINT;
   gameBoard.cell[3][0] = BLACK_PIECE;
+}
+
+// Black, the computer, has slid from (0, 3) to (0, 0), closing the row (0, 0) (3, 0) (6, 0),
+// and taken white's piece on (1, 1): the board and the counters hold the move and the
+// capture, the screen shows neither. White jumps afterwards.
+void BlackHasClosedTheTopRow() {
+  PutPieces({{1, 1}, {5, 5}, {6, 6}, {1, 5}}, {{0, 0}, {3, 0}, {6, 0}, {4, 4}});
+  SetGameFlags(GF_RUNNING);
+  gameBoard.cell[0][0] = EMPTY_POINT;
+  gameBoard.cell[0][3] = BLACK_PIECE;
+  RepaintMainWindow();
+  gameBoard.cell[0][3] = EMPTY_POINT;
+  gameBoard.cell[0][0] = BLACK_PIECE;
+  gameBoard.cell[1][1] = EMPTY_POINT;
+  playerInfo[WHITE].lost += 1;
+  PlaybackMove = Move{{0, 3}, {0, 0}, 1, {1, 1}};
+}
+
+// A drag by a quick hand: no pause before it, so that virtual time stands still.
+void DragAtOnce(POINT from, POINT to) {
+  headless::Press(from.x, from.y);
+  headless::Move(to.x, to.y);
+  headless::Release(to.x, to.y);
+  headless::RunUntilIdle();
+}
+
+int turnsCompleted = 0;  // turns the turn controller has reported as done or won
+
+void CountTurn(TurnEvent event, uint32_t, const Move&) {
+  if (event != TurnEvent::TAKEN_BACK) ++turnsCompleted;
 }
 
 // White has every piece but one walled in; black's slide (3, 5) to (3, 6) closes the last
@@ -261,6 +292,200 @@ TEST_P(CutShortTest, TheNextPlayerCommandShowsTheMoveAndBeginsTheNextTurn) {
 INSTANTIATE_TEST_SUITE_P(Modes, CutShortTest,
                          testing::Values(ANIMATION_SLOW, ANIMATION_NORMAL, ANIMATION_BLINK));
 
+// Where in black's playback the next-player command comes.
+enum class Cut {
+  Slide,         // in the middle of a slide
+  Blink,         // in the middle of a blink
+  RemovalPhase,  // in the second phase of a move that removes
+};
+
+struct StaleCase {
+  const char* name;
+  Cut cut;
+  bool computerNext;  // white, who moves next, is the computer
+};
+
+void PrintTo(const StaleCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Starts black's playback and lets it run until the place the command cuts it at.
+void PlayUntil(Cut cut) {
+  AnimationMode = cut == Cut::Blink ? ANIMATION_BLINK : ANIMATION_NORMAL;
+  if (cut == Cut::RemovalPhase)
+    BlackHasClosedTheTopRow();
+  else
+    BlackHasSlidAlongTheTop();
+  PlaybackTick();
+  if (cut == Cut::RemovalPhase) {
+    while (!HasGameFlags(GF_REMOVING)) headless::Advance(SLIDE_INTERVAL);
+    headless::Advance(2 * SLIDE_INTERVAL);
+  } else {
+    headless::Advance(cut == Cut::Blink ? BLINK_STEP_INTERVAL : 2 * SLIDE_INTERVAL);
+  }
+}
+
+class NextPlayerDuringPlaybackTest : public PlaybackTest,
+                                     public testing::WithParamInterface<StaleCase> {};
+
+// With the automatic change on, the next-player command that cuts the computer's playback
+// short begins the next turn with no automatic change pending: the next computer move is
+// shown to its end with its sounds, and a person's turn passes only 600 ms after it is done.
+TEST_P(NextPlayerDuringPlaybackTest, LeavesNoAutomaticChangeBehind) {
+  const StaleCase c = GetParam();
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    AutoPlay = 1;
+    PlayUntil(c.cut);
+    ASSERT_TRUE(HasGameFlags(GF_ANIMATING));
+    ASSERT_EQ(HasGameFlags(GF_REMOVING), c.cut == Cut::RemovalPhase);
+    playerInfo[WHITE].isComputer = c.computerNext ? 1 : 0;
+    headless::ClearSounds();
+    Command(CMD_NEXT_PLAYER);
+    EXPECT_EQ(MoverIndex(), WHITE);
+    EXPECT_EQ(nextPlayerArmed, 0u);
+    Watch();
+    const DWORD cut = headless::Now();
+    DWORD done = 0;  // when white's turn is done
+    if (!c.computerNext) {
+      headless::Advance(AUTO_NEXT_DELAY / 2);
+      DragAtOnce(ScreenAt({1, 5}), ScreenAt({2, 2}));
+      done = headless::Now();
+    }
+    // Past the time an automatic change armed at the cut would have come.
+    headless::Advance(cut + AUTO_NEXT_DELAY - headless::Now());
+    EXPECT_TRUE(commands.empty());
+    EXPECT_EQ(MoverIndex(), WHITE);
+    if (c.computerNext) {
+      ASSERT_FALSE(HasGameFlags(GF_TURN_DONE));  // white's move is still being shown
+      AdvanceUntilTurnDone(1, 20000);
+      done = headless::Now();
+      EXPECT_TRUE(commands.empty());
+      // Each phase of white's move sounds once at its end.
+      const std::vector<int> phases(PlaybackMove.removes ? 2 : 1, SOUND_MOVE_DONE);
+      EXPECT_EQ(SoundsPlayed(), phases);
+    }
+    ASSERT_TRUE(HasGameFlags(GF_TURN_DONE));
+    ASSERT_EQ(MoverIndex(), WHITE);
+    headless::Advance(done + AUTO_NEXT_DELAY - 1 - headless::Now());
+    EXPECT_TRUE(commands.empty());
+    headless::Advance(1);
+    EXPECT_EQ(commands, std::vector<WORD>{CMD_NEXT_PLAYER});
+    EXPECT_EQ(MoverIndex(), BLACK);
+    AdvanceUntilTurnDone(SLIDE_INTERVAL, 20000);
+    EXPECT_TRUE(ScreenMatchesRepaint());
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cuts, NextPlayerDuringPlaybackTest,
+    testing::Values(StaleCase{"SlidePersonNext", Cut::Slide, false},
+                    StaleCase{"SlideComputerNext", Cut::Slide, true},
+                    StaleCase{"BlinkPersonNext", Cut::Blink, false},
+                    StaleCase{"BlinkComputerNext", Cut::Blink, true},
+                    StaleCase{"RemovalPhasePersonNext", Cut::RemovalPhase, false},
+                    StaleCase{"RemovalPhaseComputerNext", Cut::RemovalPhase, true}),
+    [](const testing::TestParamInfo<StaleCase>& info) { return std::string(info.param.name); });
+
+// A playback that no phase runs in at the moment, or that stands still for want of a timer.
+enum class Pending {
+  WaitingForFocus,  // a slide that cannot start without the focus
+  BetweenPhases,    // the move shown, its removal not yet
+  MidSlide,         // a slide in its course
+};
+
+struct PendingCase {
+  const char* name;
+  Pending state;
+  bool timerRefused;  // the platform refuses the playback's next timer
+};
+
+void PrintTo(const PendingCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+// Brings black's playback into the state; with the timer refused it stands still there.
+void PlayInto(const PendingCase& c) {
+  if (c.state == Pending::WaitingForFocus) {
+    AnimationMode = ANIMATION_NORMAL;
+    BlackHasSlidAlongTheTop();
+    headless::FocusOut();
+    headless::RunUntilIdle();
+    headless::RefuseTimer(TIMER_PLAYBACK, c.timerRefused);
+    PlaybackTick();
+  } else if (c.state == Pending::BetweenPhases) {
+    AnimationMode = ANIMATION_BLINK;  // the move phase ends on its fourth tick
+    BlackHasClosedTheTopRow();
+    PlaybackTick();
+    headless::Advance(3 * BLINK_STEP_INTERVAL);
+    headless::RefuseTimer(TIMER_PLAYBACK, c.timerRefused);
+    headless::Advance(BLINK_STEP_INTERVAL);
+  } else {
+    AnimationMode = ANIMATION_NORMAL;
+    BlackHasSlidAlongTheTop();
+    PlaybackTick();
+    headless::RefuseTimer(TIMER_PLAYBACK, c.timerRefused);
+    headless::Advance(SLIDE_INTERVAL);
+  }
+}
+
+class PendingPlaybackTest : public PlaybackTest, public testing::WithParamInterface<PendingCase> {};
+
+// Whatever state the computer's playback is in, even one where it cannot go on because no
+// timer could be armed, the next-player command shows the whole move, completes the turn
+// once and begins the next; it needs no timer for that and leaves none behind.
+TEST_P(PendingPlaybackTest, TheNextPlayerCommandFinishesIt) {
+  const PendingCase c = GetParam();
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    AutoPlay = 1;
+    headless::ClearSounds();
+    if (c.timerRefused) headless::QueueAnswer(IDOK);
+    PlayInto(c);
+    const uint32_t flags = GetGameFlags();
+    ASSERT_FALSE(HasGameFlags(GF_TURN_DONE));
+    ASSERT_EQ(HasGameFlags(GF_ANIMATING), c.state == Pending::MidSlide);
+    ASSERT_EQ(HasGameFlags(GF_REMOVING), c.state == Pending::BetweenPhases);
+    ASSERT_EQ(BoxCount(), c.timerRefused ? 1 : 0);
+    if (c.timerRefused) {
+      // Nothing moves on by itself.
+      headless::Advance(10 * BLINK_STEP_INTERVAL);
+      EXPECT_EQ(GetGameFlags(), flags);
+      EXPECT_EQ(playbackArmed, 0u);
+    }
+    const std::vector<int> soundsBefore = SoundsPlayed();
+    turnsCompleted = 0;
+    SetTurnObserver(CountTurn);
+    Command(CMD_NEXT_PLAYER);
+    SetTurnObserver(nullptr);
+    EXPECT_EQ(GetGameFlags(), GF_RUNNING | GF_WHITE_TO_MOVE | GF_JUMPING);
+    EXPECT_EQ(turnsCompleted, 1);
+    EXPECT_EQ(SoundsPlayed(), soundsBefore);
+    EXPECT_EQ(playbackArmed, 0u);
+    EXPECT_FALSE(KillTimer(mainWindow, TIMER_PLAYBACK));
+    EXPECT_EQ(nextPlayerArmed, 0u);
+    EXPECT_EQ(BoxCount(), c.timerRefused ? 1 : 0);
+    headless::RefuseTimer(TIMER_PLAYBACK, false);
+    headless::FocusIn();
+    headless::Advance(BLINK_INTERVAL);  // a row blinking since the move shows again
+    EXPECT_EQ(GetGameFlags(), GF_RUNNING | GF_WHITE_TO_MOVE | GF_JUMPING);
+    EXPECT_TRUE(ScreenMatchesRepaint());
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    States, PendingPlaybackTest,
+    testing::Values(PendingCase{"WaitingForTheFocus", Pending::WaitingForFocus, false},
+                    PendingCase{"WaitingForTheFocusWithoutATimer", Pending::WaitingForFocus, true},
+                    PendingCase{"BetweenThePhases", Pending::BetweenPhases, false},
+                    PendingCase{"BetweenThePhasesWithoutATimer", Pending::BetweenPhases, true},
+                    PendingCase{"MidSlideWithoutATimer", Pending::MidSlide, true}),
+    [](const testing::TestParamInfo<PendingCase>& info) { return std::string(info.param.name); });
+
 struct SettingsCase {
   const char* name;
   bool chooseBlink;  // the blink speed chosen and OK, else Cancel
@@ -348,17 +573,7 @@ TEST_F(PlaybackTest, ARemovingMoveIsShownInTwoPhasesWithTheRowBlinkingBetween) {
   Step([&] {
     PassSplash();
     AnimationMode = ANIMATION_NORMAL;
-    // Black slides (0, 3) to (0, 0), closing the row (0, 0) (3, 0) (6, 0), and takes (1, 1).
-    PutPieces({{1, 1}, {5, 5}, {6, 6}, {1, 5}}, {{0, 0}, {3, 0}, {6, 0}, {4, 4}});
-    SetGameFlags(GF_RUNNING);
-    gameBoard.cell[0][0] = EMPTY_POINT;
-    gameBoard.cell[0][3] = BLACK_PIECE;
-    RepaintMainWindow();
-    gameBoard.cell[0][3] = EMPTY_POINT;
-    gameBoard.cell[0][0] = BLACK_PIECE;
-    gameBoard.cell[1][1] = EMPTY_POINT;
-    playerInfo[WHITE].lost += 1;
-    PlaybackMove = Move{{0, 3}, {0, 0}, 1, {1, 1}};
+    BlackHasClosedTheTopRow();
     headless::ClearSounds();
     PlaybackTick();
     while (!HasGameFlags(GF_REMOVING)) headless::Advance(SLIDE_INTERVAL);

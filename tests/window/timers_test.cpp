@@ -1,5 +1,5 @@
 // Timers on the virtual clock: periods counted from each firing, replacement, killing,
-// timer procedures, and timers of destroyed windows.
+// timer procedures, timers of destroyed windows, and timers the host refuses.
 #include <vector>
 
 #include "platform/headless.h"
@@ -100,6 +100,19 @@ TEST_F(TimerTest, TimersOfADestroyedWindowStop) {
   headless::Advance(1000);
   EXPECT_TRUE(procCalls.empty());
   EXPECT_EQ(SetTimer(main, 1, 100, nullptr), 0u);
+}
+
+TEST_F(TimerTest, ARefusedTimerIsNotArmedAndOneItWouldReplaceStays) {
+  SetTimer(main, 1, 100, nullptr);
+  headless::RefuseTimer(1, true);
+  headless::RefuseTimer(2, true);
+  EXPECT_EQ(SetTimer(main, 1, 500, nullptr), 0u);
+  EXPECT_EQ(SetTimer(main, 2, 100, nullptr), 0u);
+  EXPECT_EQ(SetTimer(main, 3, 100, nullptr), 3u);
+  headless::RefuseTimer(2, false);
+  EXPECT_EQ(SetTimer(main, 2, 150, nullptr), 2u);
+  headless::Advance(150);
+  EXPECT_EQ(fired, (std::vector<std::pair<WPARAM, DWORD>>{{1, 100}, {3, 100}, {2, 150}}));
 }
 
 // A host whose clock the test sets by hand, so that a timer can be collected late.

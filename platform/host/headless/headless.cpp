@@ -5,6 +5,7 @@
 // hang.
 #include "platform/headless.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <deque>
 
@@ -30,6 +31,7 @@ struct Headless {
   std::vector<headless::SoundRecord> sounds;
   int soundStops = 0;
   std::vector<headless::ProcessStart> processStarts;
+  std::vector<UINT_PTR> refusedTimers;  // timer ids SetTimer fails for
 };
 
 // The message boxes: every one asked for, the answers queued for the next ones, and the
@@ -106,6 +108,10 @@ void MessageBoxAnswered(int answer) {
   boxes.records[index].answer = answer;
 }
 
+bool TimerRefused(HWND, UINT_PTR id) {
+  return std::find(hs.refusedTimers.begin(), hs.refusedTimers.end(), id) != hs.refusedTimers.end();
+}
+
 // Queued answers and open boxes belong to one run of the window manager.
 void ForgetBoxes() {
   boxes.answers.clear();
@@ -113,9 +119,9 @@ void ForgetBoxes() {
 }
 
 const Host headlessHost = {
-    "headless",        ScreenSize, Now,       Poll,  Wait,         Present, Raise,
-    SetTitle,          nullptr,    PlaySound, false, StartProcess, nullptr, MessageBoxAsked,
-    MessageBoxAnswered};
+    "headless",         ScreenSize,  Now,       Poll,  Wait,         Present, Raise,
+    SetTitle,           nullptr,     PlaySound, false, StartProcess, nullptr, MessageBoxAsked,
+    MessageBoxAnswered, TimerRefused};
 
 void Push(HostEventKind kind, int x = 0, int y = 0, UINT key = 0, char16_t ch = 0) {
   HostEvent e{kind};
@@ -302,6 +308,12 @@ void QueueAnswer(int answer) {
 bool AnswerOpenMessageBox(int answer) {
   HWND box = OpenMessageBox();
   return box != nullptr && EndDialog(box, answer) != FALSE;
+}
+
+void RefuseTimer(UINT_PTR id, bool refused) {
+  std::vector<UINT_PTR>& ids = hs.refusedTimers;
+  ids.erase(std::remove(ids.begin(), ids.end(), id), ids.end());
+  if (refused) ids.push_back(id);
 }
 
 const std::vector<ProcessStart>& ProcessStarts() {
