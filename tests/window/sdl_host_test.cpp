@@ -367,9 +367,12 @@ TEST(PlacePictureTest, TheLargestPictureThatFitsTheWindow) {
       {800, 600, 800, 480, {800, 480, 0, 60, 800, 480, 1, true}},       // 800 × 480 at 1
       {1200, 400, 640, 240, {640, 240, 66, 0, 1067, 400, 2, false}},    // was 640 × 240 at 1
       {600, 400, 480, 240, {480, 240, 0, 50, 600, 300, 2, false}},      // was 480 × 240 at 1
-      {1000, 500, 480, 240, {480, 240, 0, 0, 1000, 500, 3, false}},     // a little past 2
+      {1000, 500, 480, 240, {480, 240, 20, 10, 960, 480, 2, true}},     // a little past 2
+      {1100, 550, 480, 240, {480, 240, 0, 0, 1100, 550, 3, false}},     // well past 2
+      {961, 481, 480, 240, {480, 240, 0, 0, 960, 480, 2, true}},        // one pixel past 2
       {1366, 768, 640, 240, {640, 240, 0, 128, 1366, 512, 3, false}},   //
-      {500, 700, 240, 320, {240, 320, 0, 16, 500, 667, 3, false}},      // portrait
+      {540, 760, 240, 320, {240, 320, 0, 20, 540, 720, 3, false}},      // portrait
+      {500, 700, 240, 320, {240, 320, 10, 30, 480, 640, 2, true}},      // a thin frame
       {1080, 1920, 480, 800, {480, 800, 0, 60, 1080, 1800, 3, false}},  //
       {720, 960, 240, 320, {240, 320, 0, 0, 720, 960, 3, true}},        //
       {240, 240, 480, 240, {480, 240, 0, 60, 240, 120, 1, false}},      // shrunk
@@ -403,7 +406,13 @@ TEST(PlacePictureTest, ThePictureFillsOneSideAndKeepsTheShape) {
         Picture p = PlacePicture(w, h, s.width, s.height);
         std::string where = std::to_string(s.width) + "x" + std::to_string(s.height) + " in " +
                             std::to_string(w) + "x" + std::to_string(h);
-        ASSERT_TRUE(p.width == w || p.height == h) << where;
+        // Filled, or a whole factor that fills 15/16 of the side that limits it.
+        if (p.exact && p.factor >= 1 && (p.width != w && p.height != h)) {
+          ASSERT_TRUE(p.width * 16 >= w * 15 || p.height * 16 >= h * 15) << where;
+          ASSERT_TRUE(p.width + s.width > w || p.height + s.height > h) << where;
+        } else {
+          ASSERT_TRUE(p.width == w || p.height == h) << where;
+        }
         ASSERT_LE(p.x + p.width, w) << where;
         ASSERT_LE(p.y + p.height, h) << where;
         ASSERT_LE(std::abs(w - p.width - 2 * p.x), 1) << where;
@@ -437,7 +446,8 @@ TEST(WindowToScreenTest, TheMouseFindsThePixelItPointsAtThroughAnyScale) {
       {1200, 400, 640, 240, 66, 0, 0, 0},        // 1.67, beside bands of 66
       {1200, 400, 640, 240, 65, 0, -1, 0},       //
       {1200, 400, 640, 240, 1132, 399, 639, 239}, {1200, 400, 640, 240, 1133, 0, 640, 0},  //
-      {500, 700, 240, 320, 21, 58, 10, 20},      // portrait at 2.08
+      {540, 760, 240, 320, 23, 66, 10, 20},      // portrait at 2.25
+      {500, 700, 240, 320, 30, 70, 10, 20},      // 2, in a thin frame
       {240, 240, 480, 240, 0, 60, 1, 1},         // shrunk to a half: between 0 and 1
       {240, 240, 480, 240, 239, 179, 479, 239},  //
   };
@@ -882,10 +892,10 @@ TEST_F(XDisplayTest, MouseKeysAndResizeReachTheProgramThroughTheScale) {
   Xdotool("mousemove --sync --window " + id + " 99 10 click 1");
   Xdotool("mousemove --sync --window " + id + " 899 299 click 1");
   EXPECT_EQ(NextPress(probe.out), "down 639 239");
-  // Taller than wide: portrait, 240 × 320 across 500 × 700 between bands of 16.
-  Xdotool("windowsize --sync " + id + " 500 700");
+  // Taller than wide: portrait, 240 × 320 across 540 × 760 between bands of 20.
+  Xdotool("windowsize --sync " + id + " 540 760");
   EXPECT_TRUE(WaitFor(probe.out, "size 240 320"));
-  Xdotool("mousemove --sync --window " + id + " 21 58 click 1");
+  Xdotool("mousemove --sync --window " + id + " 23 66 click 1");
   EXPECT_TRUE(WaitFor(probe.out, "down 10 20"));
 
   Xdotool("key q");

@@ -7,6 +7,10 @@
 
 namespace {
 
+// The part of the window's limiting side that a whole factor must fill to be kept.
+constexpr long WHOLE_FILL_NUMERATOR = 15;
+constexpr long WHOLE_FILL_DENOMINATOR = 16;
+
 long FloorDiv(long a, long b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
 }
@@ -94,8 +98,11 @@ Picture PlacePicture(int windowWidth, int windowHeight, int screenWidth, int scr
     limit = wh;
     side = sh;
   }
-  p.exact = limit % side == 0;
-  p.factor = static_cast<int>((limit + side - 1) / side);
+  // A whole factor that leaves only a thin black frame is kept: exact pixels are worth
+  // more than the last few window pixels.
+  long whole = limit / side;
+  p.exact = whole >= 1 && whole * side * WHOLE_FILL_DENOMINATOR >= limit * WHOLE_FILL_NUMERATOR;
+  p.factor = static_cast<int>(p.exact ? whole : (limit + side - 1) / side);
   if (p.exact) {  // the other side too is a whole multiple
     width = sw * p.factor;
     height = sh * p.factor;

@@ -1,6 +1,8 @@
 // How the SDL host shows the handheld's screen in a window of any size: as the largest
 // picture of the screen's shape that fits, in the middle of the window, the rest black.
-// At a whole factor each screen pixel becomes a square of window pixels, exactly. Between
+// At a whole factor each screen pixel becomes a square of window pixels, exactly; a whole
+// factor that fills at least 15/16 of the window's limiting side is kept, with a thin black
+// frame, rather than blurred to fill the last pixels. Between
 // whole factors the screen is magnified by nearest pixels to the next whole factor and
 // that is brought down to the picture's size by linear filtering, so that the edges stay
 // crisp and only the rows and columns where two screen pixels meet are blended. Below
