@@ -32,6 +32,9 @@ void Move(int x, int y);
 void Release(int x, int y);
 void Tap(int x, int y);        // press and release
 void DoubleTap(int x, int y);  // press, release, press, release within the double-click time
+// The mouse wheel turned by `turn` (WHEEL_DELTA a notch, positive away from the user, that
+// is up) where the stylus last was; WM_MOUSEWHEEL goes to the focus window.
+void Wheel(int turn);
 void KeyDown(UINT vk);
 void KeyUp(UINT vk);
 void Key(UINT vk);      // down and up; TranslateMessage makes WM_CHAR of character keys

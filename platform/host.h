@@ -22,6 +22,7 @@ enum class HostEventKind {
   Close,     // the user asked to close the host window
   Resize,    // the screen is now x × y pixels
   Wake,      // a watched descriptor is readable
+  Wheel,     // the mouse wheel turned by `wheel` where the stylus last was
 };
 
 struct HostEvent {
@@ -30,6 +31,7 @@ struct HostEvent {
   UINT key = 0;
   char16_t ch = 0;
   DWORD time = 0;
+  int wheel = 0;  // Wheel: the turn, WHEEL_DELTA a notch, positive away from the user
 };
 
 // How waiting for an event ended.

@@ -37,6 +37,11 @@ constexpr UINT WM_MOUSEMOVE = 0x0200;
 constexpr UINT WM_LBUTTONDOWN = 0x0201;
 constexpr UINT WM_LBUTTONUP = 0x0202;
 constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
+// The mouse wheel turned: the high word of wParam is the signed turn, WHEEL_DELTA a notch,
+// positive away from the user (scroll up); lParam the pointer's screen position. Sent to the
+// focus window; a child that leaves it to DefWindowProc passes it to its parent.
+constexpr UINT WM_MOUSEWHEEL = 0x020A;
+constexpr int WHEEL_DELTA = 120;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
 constexpr UINT WM_NCHITTEST = 0x0084;  // lParam: the screen point; the answer is an HT code
 constexpr UINT WM_HIBERNATE = 0x03FF;  // the platform is low on memory
@@ -254,6 +259,10 @@ constexpr WORD WA_CLICKACTIVE = 2;
 // WM_SIZE kind and the mouse messages' key state.
 constexpr WPARAM SIZE_RESTORED = 0;
 constexpr WPARAM MK_LBUTTON = 0x0001;
+// The signed turn of a WM_MOUSEWHEEL.
+inline int GET_WHEEL_DELTA_WPARAM(WPARAM wParam) {
+  return static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(wParam)));
+}
 
 // Icons of a window.
 constexpr UINT WM_SETICON = 0x0080;

@@ -94,7 +94,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       if (wParam == VK_F1) SendMessage(hwnd, WM_HELP, 0, 0);
       return 0;
     case WM_HELP:
-      if (IsChildWindow(w)) return SendMessage(w->parent, WM_HELP, wParam, lParam);
+    case WM_MOUSEWHEEL:
+      if (IsChildWindow(w)) return SendMessage(w->parent, msg, wParam, lParam);
       return 0;
     default:
       return 0;

@@ -135,6 +135,17 @@ void Key(const HostEvent& e) {
   }
 }
 
+// The wheel goes where the keys go, with the pointer's screen position; a turn of more than
+// a word holds is cut to the largest that fits.
+void Wheel(const HostEvent& e) {
+  Wnd* target = Find(GetFocus());
+  if (target == nullptr) target = Find(state->active);
+  if (target == nullptr || !IsEnabledChain(target) || e.wheel == 0) return;
+  int turn = std::clamp(e.wheel, -32768, 32767);
+  WPARAM wParam = MAKEWPARAM(state->buttonDown ? MK_LBUTTON : 0, static_cast<WORD>(turn));
+  Queue(target->handle, WM_MOUSEWHEEL, wParam, Pack(state->cursor), e);
+}
+
 // Whether the window in front, while the first window is disabled, is asked in its
 // place: a modal window is, but a dialog without a caption (a splash) has no way to be
 // closed, and the program behind it is what the user wants to close.
@@ -195,6 +206,9 @@ void HandleHostEvent(const HostEvent& e) {
       break;
     case HostEventKind::Wake:
       InstancesServe();
+      break;
+    case HostEventKind::Wheel:
+      Wheel(e);
       break;
   }
   state->callDepth--;

@@ -7,6 +7,7 @@
 #include <iterator>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/core/convert.h"
 #include "platform/headless.h"
@@ -79,11 +80,70 @@ TEST(HelpFile, NamesTheCommandsAsTheLanguageComponentDoes) {
                            "\"Mensch\"",
                            "\"Computer\"",
                            "\"Geben Sie Ihren Namen ein:\"",
+                           "\"Der weiße Spieler hat gewonnen.\"",
+                           "\"Der schwarze Spieler hat gewonnen.\"",
                            "\"Spielende.\""}) {
     std::string quoted = name;
     EXPECT_NE(rc.find(quoted), std::string::npos) << "the game no longer says " << quoted;
     EXPECT_NE(shown.find(quoted.substr(1, quoted.size() - 2)), std::string::npos)
         << "the help does not say " << quoted;
+  }
+}
+
+// The help in each language, with the words of the game that it must use and the wrong
+// words for the same things that it must not.
+struct HelpWords {
+  const char* file;                     // below resources/help/
+  std::vector<const char*> handingOn;   // what the first section says about the next turn
+  std::vector<const char*> wrongWords;  // the game removes, and a refused piece returns
+};
+
+const HelpWords HELP_WORDS[] = {
+    {HELP_FILE,
+     {"grünen Pfeil", " n ", "Eingabetaste", "Autom. Spielerwechsel", "Zug des Computers"},
+     {"schlag", "Schlag", "springt er", "Reihe aus drei", "geschlossenen Reihe"}},
+    {"en/Tessel Help.htc",
+     {"green arrow", " n ", "Enter", "Auto next player", "after the computer's moves too"},
+     {"captur", "springs back", "jumps back", "row of three", "closed row"}},
+};
+
+std::string HelpIn(const HelpWords& w) {
+  return ReadText(std::string(TESSEL_SOURCE_FOLDER) + "/resources/help/" + w.file);
+}
+
+// The blocks from the first section's heading (the one after the contents) to the next.
+HelpDocument FirstSection(const HelpDocument& doc) {
+  HelpDocument section;
+  bool contentsSeen = false;
+  for (const HelpBlock& b : doc.blocks) {
+    bool heading = b.kind == BlockKind::Heading2;
+    if (heading && !section.blocks.empty()) break;
+    if (heading && contentsSeen) section.blocks.push_back(b);
+    if (heading) contentsSeen = true;
+    if (!heading && !section.blocks.empty()) section.blocks.push_back(b);
+  }
+  return section;
+}
+
+TEST(HelpFile, TheFirstSectionSaysHowATurnIsHandedOn) {
+  for (const HelpWords& w : HELP_WORDS) {
+    HelpDocument first = FirstSection(Parse(HelpIn(w)));
+    std::string shown = ShownText(first);
+    ASSERT_FALSE(shown.empty()) << w.file;
+    for (const char* words : w.handingOn)
+      EXPECT_NE(shown.find(words), std::string::npos) << w.file << ": " << words;
+    bool linksOn = false;
+    for (const HelpBlock& b : first.blocks)
+      for (const HelpRun& run : b.runs) linksOn |= run.link == u"wechsel";
+    EXPECT_TRUE(linksOn) << w.file << ": no link to the section on the next player";
+  }
+}
+
+TEST(HelpFile, UsesTheGamesOwnWords) {
+  for (const HelpWords& w : HELP_WORDS) {
+    std::string shown = ShownText(Parse(HelpIn(w)));
+    for (const char* wrong : w.wrongWords)
+      EXPECT_EQ(shown.find(wrong), std::string::npos) << w.file << " says " << wrong;
   }
 }
 

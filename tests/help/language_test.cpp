@@ -142,6 +142,7 @@ TEST(HelpLanguage, TheEnglishFileNamesTheCommandsAsTheEnglishComponentDoes) {
                            "\"Options\"",
                            "\"Help\"",
                            "\"New...\"",
+                           "\"New Game...\"",
                            "\"End Game\"",
                            "\"Next Player\"",
                            "\"Undo\"",
@@ -163,6 +164,8 @@ TEST(HelpLanguage, TheEnglishFileNamesTheCommandsAsTheEnglishComponentDoes) {
                            "\"Computer\"",
                            "\"Settings\"",
                            "\"Enter your name:\"",
+                           "\"White has won.\"",
+                           "\"Black has won.\"",
                            "\"Game over.\""}) {
     std::string quoted = name;
     EXPECT_NE(rc.find(quoted), std::string::npos) << "the game no longer says " << quoted;

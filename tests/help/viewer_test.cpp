@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/core/convert.h"
+#include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "tests/help/support.h"
@@ -19,6 +20,10 @@ constexpr int SCREEN_WIDTH = 480;
 constexpr int SCREEN_HEIGHT = 240;
 constexpr int SECTIONS = 5;
 constexpr uint32_t LINK_PIXEL = 0x0000C0;
+
+bool Empty(const RECT& r) {
+  return IsRectEmpty(&r) != FALSE;
+}
 
 // A title, a table of contents and five long sections, each with a link back to the top.
 std::string LongDocument() {
@@ -102,7 +107,8 @@ TEST_F(HelpViewerTest, OneWindowOverTheScreenWithTheTitle) {
   EXPECT_EQ(r.bottom, SCREEN_HEIGHT);
   RECT client;
   GetClientRect(window, &client);
-  EXPECT_EQ(ShownHelpLayout().width, client.right);
+  // The text is set beside the scroll bar.
+  EXPECT_EQ(ShownHelpLayout().width, client.right - HELP_SCROLLBAR_WIDTH);
   EXPECT_GT(MaxScroll(), 4 * ClientHeight());
 }
 
@@ -210,6 +216,200 @@ TEST_F(HelpViewerTest, KeysScroll) {
   }
 }
 
+TEST_F(HelpViewerTest, TheWheelScrollsThreeLinesANotchWithinTheEnds) {
+  const struct {
+    const char* what;
+    UINT firstKey;           // where the text stands first: VK_HOME or VK_END
+    std::vector<int> turns;  // of the wheel, in order
+    int lines;               // scrolled from there, down
+  } cases[] = {
+      {"a notch towards the user", VK_HOME, {-WHEEL_DELTA}, 3},
+      {"two notches", VK_HOME, {-WHEEL_DELTA, -WHEEL_DELTA}, 6},
+      {"a third of a notch is a line", VK_HOME, {-WHEEL_DELTA / 3}, 1},
+      {"two halves make a notch", VK_HOME, {-WHEEL_DELTA / 2, -WHEEL_DELTA / 2}, 3},
+      {"a sixth scrolls nothing yet", VK_HOME, {-WHEEL_DELTA / 6}, 0},
+      {"down and back up", VK_HOME, {-2 * WHEEL_DELTA, WHEEL_DELTA}, 3},
+      {"a part turned back is forgotten",
+       VK_HOME,
+       {-WHEEL_DELTA / 6, WHEEL_DELTA / 6, -WHEEL_DELTA / 6},
+       0},
+      {"up at the top stays", VK_HOME, {WHEEL_DELTA}, 0},
+      {"down at the end stays", VK_END, {-WHEEL_DELTA}, 0},
+      {"up from the end", VK_END, {WHEEL_DELTA}, -3},
+  };
+  for (const auto& c : cases) {
+    ASSERT_NE(Open(u"probe.htc"), nullptr);
+    headless::Key(c.firstKey);
+    headless::RunUntilIdle();
+    int start = HelpScrollTop();
+    for (int turn : c.turns) headless::Wheel(turn);
+    headless::RunUntilIdle();
+    EXPECT_EQ(HelpScrollTop(), start + c.lines * BodyLine()) << c.what;
+  }
+  // Many notches end at the end, and as many back at the top.
+  for (int i = 0; i < 200; ++i) headless::Wheel(-WHEEL_DELTA);
+  headless::RunUntilIdle();
+  EXPECT_EQ(HelpScrollTop(), MaxScroll());
+  for (int i = 0; i < 200; ++i) headless::Wheel(WHEEL_DELTA);
+  headless::RunUntilIdle();
+  EXPECT_EQ(HelpScrollTop(), 0);
+}
+
+TEST_F(HelpViewerTest, TheScrollBarMarksWhereTheTextIs) {
+  ASSERT_NE(Open(u"probe.htc"), nullptr);
+  RECT client;
+  GetClientRect(window, &client);
+  ScrollBarGeometry bar = ShownScrollBar();
+  EXPECT_EQ(bar.bar.right, client.right);
+  EXPECT_EQ(bar.bar.right - bar.bar.left, HELP_SCROLLBAR_WIDTH);
+  EXPECT_EQ(bar.bar.top, 0);
+  EXPECT_EQ(bar.bar.bottom, client.bottom);
+  for (const LaidText& t : ShownHelpLayout().texts) EXPECT_LE(t.x + t.width, bar.bar.left);
+  // At the top the thumb stands at the top of the track, as long as the window is a part
+  // of the text.
+  ASSERT_FALSE(Empty(bar.thumb));
+  EXPECT_EQ(bar.thumb.top, bar.track.top);
+  int length = bar.track.bottom - bar.track.top;
+  int total = ShownHelpLayout().height;
+  EXPECT_NEAR(bar.thumb.bottom - bar.thumb.top,
+              std::max(MIN_THUMB_HEIGHT, length * ClientHeight() / total), 1);
+  // The thumb moves down with the text, and reaches the bottom at the end.
+  int previous = bar.thumb.top;
+  for (int i = 0; i < 4; ++i) {
+    headless::Key(VK_NEXT);
+    headless::RunUntilIdle();
+    int top = ShownScrollBar().thumb.top;
+    EXPECT_GT(top, previous) << "page " << i + 1;
+    previous = top;
+  }
+  headless::Key(VK_END);
+  headless::RunUntilIdle();
+  EXPECT_EQ(ShownScrollBar().thumb.bottom, ShownScrollBar().track.bottom);
+}
+
+// The bar on the screen: raised grey buttons with black arrows, a dotted track and a raised
+// grey thumb.
+TEST_F(HelpViewerTest, TheScrollBarIsDrawnInTheGreyLook) {
+  ASSERT_NE(Open(u"probe.htc"), nullptr);
+  headless::Key(VK_NEXT);
+  headless::RunUntilIdle();
+  ScrollBarGeometry bar = ShownScrollBar();
+  auto pixel = [&](int x, int y) {
+    POINT p{x, y};
+    ClientToScreen(window, &p);
+    return headless::Pixel(p.x, p.y);
+  };
+  constexpr uint32_t WHITE = 0xFFFFFF, FACE = 0xC0C0C0, SHADOW = 0x808080, BLACK = 0x000000;
+  const struct {
+    const char* what;
+    RECT part;
+  } buttons[] = {{"up", bar.up}, {"down", bar.down}, {"thumb", bar.thumb}};
+  for (const auto& b : buttons) {
+    const RECT& r = b.part;
+    EXPECT_EQ(pixel(r.left, r.top), WHITE) << b.what;
+    EXPECT_EQ(pixel(r.right - 1, r.bottom - 1), BLACK) << b.what;
+    EXPECT_EQ(pixel(r.right - 2, r.bottom - 2), SHADOW) << b.what;
+    EXPECT_EQ(pixel(r.left + 3, r.top + 3), FACE) << b.what;
+  }
+  // The arrows: black at the centre of each button.
+  int cx = (bar.up.left + bar.up.right) / 2;
+  EXPECT_EQ(pixel(cx, (bar.up.top + bar.up.bottom) / 2), BLACK);
+  EXPECT_EQ(pixel(cx, (bar.down.top + bar.down.bottom) / 2), BLACK);
+  // The track above and below the thumb: white and grey dots in turn.
+  for (int y : {bar.track.top + 1, bar.track.bottom - 2}) {
+    ASSERT_TRUE(y < bar.thumb.top || y >= bar.thumb.bottom);
+    uint32_t a = pixel(bar.track.left + 4, y), b = pixel(bar.track.left + 5, y);
+    EXPECT_NE(a, b) << y;
+    EXPECT_TRUE((a == WHITE && b == FACE) || (a == FACE && b == WHITE)) << y;
+  }
+}
+
+TEST_F(HelpViewerTest, TheScrollBarScrollsWithTheStylus) {
+  ASSERT_NE(Open(u"probe.htc"), nullptr);
+  int line = BodyLine();
+  int page = ClientHeight() - line;
+  auto centre = [](const RECT& r) { return POINT{(r.left + r.right) / 2, (r.top + r.bottom) / 2}; };
+  auto screen = [&](POINT p) {
+    ClientToScreen(window, &p);
+    return p;
+  };
+  const struct {
+    const char* what;
+    UINT firstKey;
+    RECT ScrollBarGeometry::*part;
+    int dy;      // how far the stylus moves before it is released
+    DWORD hold;  // ms it stays pressed
+    int scroll;  // where the text then stands (-1: at the end)
+  } cases[] = {
+      {"the down arrow scrolls a line", VK_HOME, &ScrollBarGeometry::down, 0, 0, line},
+      {"the up arrow at the top does nothing", VK_HOME, &ScrollBarGeometry::up, 0, 0, 0},
+      {"the up arrow from the end", VK_END, &ScrollBarGeometry::up, 0, 0, -1 - line},
+      {"held, the down arrow repeats", VK_HOME, &ScrollBarGeometry::down, 0, 500, 4 * line},
+      {"left, it stops", VK_HOME, &ScrollBarGeometry::down, -40, 500, line},
+      {"the track below the thumb pages", VK_HOME, &ScrollBarGeometry::track, 30, 0, page},
+      {"the thumb dragged to the bottom", VK_HOME, &ScrollBarGeometry::thumb, 1000, 0, -1},
+      {"the thumb dragged above the top", VK_END, &ScrollBarGeometry::thumb, -1000, 0, 0},
+  };
+  for (const auto& c : cases) {
+    headless::Key(c.firstKey);
+    headless::RunUntilIdle();
+    ScrollBarGeometry bar = ShownScrollBar();
+    POINT p = centre(bar.*c.part);
+    if (c.part == &ScrollBarGeometry::track) p.y = bar.thumb.bottom + 2;  // just below the thumb
+    p = screen(p);
+    headless::Press(p.x, p.y);
+    headless::RunUntilIdle();
+    if (c.dy != 0) headless::Move(p.x, p.y + c.dy);
+    headless::RunUntilIdle();
+    if (c.hold != 0) headless::Advance(c.hold);
+    headless::Release(p.x, p.y + c.dy);
+    headless::RunUntilIdle();
+    headless::Advance(1000);  // nothing repeats after the release
+    int expected = c.scroll == -1  ? MaxScroll()
+                   : c.scroll < -1 ? MaxScroll() + c.scroll + 1
+                                   : c.scroll;
+    EXPECT_EQ(HelpScrollTop(), expected) << c.what;
+  }
+}
+
+TEST_F(HelpViewerTest, TheThumbFollowsTheStylus) {
+  ASSERT_NE(Open(u"probe.htc"), nullptr);
+  ScrollBarGeometry bar = ShownScrollBar();
+  POINT p{(bar.thumb.left + bar.thumb.right) / 2, bar.thumb.top + 2};
+  ClientToScreen(window, &p);
+  int free = (bar.track.bottom - bar.track.top) - (bar.thumb.bottom - bar.thumb.top);
+  headless::Press(p.x, p.y);
+  int previous = 0;
+  for (int dy : {free / 4, free / 2, free / 2 + 1}) {
+    headless::Move(p.x, p.y + dy);
+    headless::RunUntilIdle();
+    EXPECT_GT(HelpScrollTop(), previous) << dy;
+    EXPECT_EQ(ShownScrollBar().thumb.top, bar.thumb.top + dy) << dy;
+    previous = HelpScrollTop();
+  }
+  headless::Release(p.x, p.y + free / 2 + 1);
+  headless::RunUntilIdle();
+}
+
+TEST_F(HelpViewerTest, AShortTextHasNoScrollBar) {
+  folder.Write("short.htc", "<title>Kurz</title><p>Ein Satz.</p>");
+  ASSERT_NE(Open(u"short.htc"), nullptr);
+  RECT client;
+  GetClientRect(window, &client);
+  EXPECT_TRUE(Empty(ShownScrollBar().bar));
+  EXPECT_EQ(ShownHelpLayout().width, client.right);
+  POINT p{client.right - 2, client.bottom / 2};
+  ClientToScreen(window, &p);
+  EXPECT_EQ(headless::Pixel(p.x, p.y), 0xFFFFFFu);
+  headless::Wheel(-WHEEL_DELTA);
+  headless::RunUntilIdle();
+  EXPECT_EQ(HelpScrollTop(), 0);
+  // Taller than a smaller window, the text gets the bar.
+  headless::SetScreenSize(SCREEN_WIDTH, 40);
+  headless::RunUntilIdle();
+  EXPECT_FALSE(Empty(ShownScrollBar().bar));
+}
+
 TEST_F(HelpViewerTest, AMissingOrRefusedFileShowsALine) {
   folder.Write("sub/probe.htc", LongDocument());
   folder.Write(".probe.htc", LongDocument());
@@ -294,10 +494,12 @@ TEST_F(HelpViewerTest, ANewWidthLaysTheTextOutAgain) {
   headless::RunUntilIdle();
   RECT client;
   GetClientRect(window, &client);
-  EXPECT_EQ(ShownHelpLayout().width, client.right);
+  EXPECT_EQ(ShownHelpLayout().width, client.right - HELP_SCROLLBAR_WIDTH);
   EXPECT_GT(ShownHelpLayout().height, wideHeight);
   EXPECT_LE(HelpScrollTop(), MaxScroll());
-  for (const LaidText& t : ShownHelpLayout().texts) EXPECT_LE(t.x + t.width, client.right);
+  for (const LaidText& t : ShownHelpLayout().texts)
+    EXPECT_LE(t.x + t.width, client.right - HELP_SCROLLBAR_WIDTH);
+  EXPECT_EQ(ShownScrollBar().bar.right, client.right);
 }
 
 TEST_F(HelpViewerTest, TheCloseButtonEndsTheViewer) {

@@ -262,6 +262,30 @@ TEST_F(QueueTest, HelpKeyAsksTheFocusWindowForHelp) {
                  {WM_PAINT, WM_ERASEBKGND});
 }
 
+TEST_F(QueueTest, TheWheelTurnsForTheFocusWindowAndItsParent) {
+  HWND main = Make("main", WS_VISIBLE, 0, 0, 100, 100);
+  HWND edit = Make("edit", WS_CHILD | WS_VISIBLE, 0, 0, 50, 50, main);
+  Make("other", WS_CHILD | WS_VISIBLE, 50, 50, 50, 50, main);
+  SetFocus(edit);
+  headless::Move(70, 80);  // over the other child: the wheel still goes to the focus
+  headless::RunUntilIdle();
+  Take();
+  headless::Wheel(-WHEEL_DELTA);
+  headless::Wheel(2 * WHEEL_DELTA);
+  headless::Wheel(0);  // no turn, no message
+  headless::RunUntilIdle();
+  const LPARAM where = MAKELPARAM(70, 80);
+  const WPARAM down = MAKEWPARAM(0, static_cast<WORD>(-WHEEL_DELTA));
+  const WPARAM up = MAKEWPARAM(0, static_cast<WORD>(2 * WHEEL_DELTA));
+  ExpectMessages({{edit, WM_MOUSEWHEEL, down, where},
+                  {main, WM_MOUSEWHEEL, down, where},
+                  {edit, WM_MOUSEWHEEL, up, where},
+                  {main, WM_MOUSEWHEEL, up, where}},
+                 {WM_PAINT, WM_ERASEBKGND});
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(down), -WHEEL_DELTA);
+  EXPECT_EQ(GET_WHEEL_DELTA_WPARAM(up), 2 * WHEEL_DELTA);
+}
+
 TEST_F(QueueTest, TypedCharactersArriveWithoutKeys) {
   HWND main = Make("main", WS_VISIBLE, 0, 0, 10, 10);
   headless::RunUntilIdle();

@@ -53,6 +53,7 @@ const char* MessageName(UINT msg) {
       {WM_LBUTTONUP, "WM_LBUTTONUP"},
       {WM_LBUTTONDBLCLK, "WM_LBUTTONDBLCLK"},
       {WM_CAPTURECHANGED, "WM_CAPTURECHANGED"},
+      {WM_MOUSEWHEEL, "WM_MOUSEWHEEL"},
       {WM_USER, "WM_USER"},
   };
   auto it = table.find(msg);

@@ -1,6 +1,7 @@
 // The help viewer's window procedure, its file lookup and its drawing. The document is
-// laid out for the client width at creation and at every change of width; scrolling only
-// moves the row at the top, and painting draws the pieces of text that show.
+// laid out for the client width at creation and at every change of size, narrower by the
+// scroll bar when it is taller than the window; scrolling only moves the row at the top,
+// and painting draws the pieces of text that show and the bar.
 #include "tools/helpviewer/viewer.h"
 
 #include <fcntl.h>
@@ -74,6 +75,15 @@ constexpr KeyScroll KEY_SCROLLS[] = {
     {VK_NEXT, SCROLL_PAGE, 1}, {VK_HOME, SCROLL_ALL, -1}, {VK_END, SCROLL_ALL, 1},
 };
 
+// A wheel notch scrolls this many lines of body text, as desktops do by default.
+constexpr int WHEEL_LINES = 3;
+
+// A scroll bar button held down repeats its step: first after this delay, then at this
+// interval, as long as the stylus stays on it.
+constexpr UINT_PTR REPEAT_TIMER = 1;
+constexpr UINT REPEAT_DELAY = 400;
+constexpr UINT REPEAT_INTERVAL = 50;
+
 // A press of the stylus until it is released.
 struct Drag {
   bool active = false;
@@ -81,6 +91,12 @@ struct Drag {
   int startY = 0;
   int startScroll = 0;
   std::u16string link;  // the target of the link pressed; empty for none
+  // A press on the scroll bar: the part pressed, whether the stylus is on it now, and
+  // where the thumb was when it was pressed.
+  bool onBar = false;
+  ScrollPart part = ScrollPart::None;
+  bool onPart = false;
+  int startThumb = 0;
 };
 
 struct Viewer {
@@ -94,6 +110,10 @@ struct Viewer {
   HDC measureDC = nullptr;  // a memory surface that measures text
   TextMeasure measure = {};
   Drag drag;
+  HelpLayout wide;     // the layout for the whole client width
+  int laidWidth = -1;  // the client width that `wide` is for
+  bool bar = false;    // the document is taller than the window: the scroll bar shows
+  int wheelRest = 0;   // the part of the wheel's turn not yet scrolled
 };
 
 Viewer viewer;
@@ -154,13 +174,42 @@ void ScrollTo(int top) {
   InvalidateRect(viewer.window, nullptr, TRUE);
 }
 
-// Lays the document out again when the client width changed.
-void FitWidth() {
+int BodyLine() {
+  return std::max(1, viewer.measure.lineHeight[FONT_BODY]);
+}
+
+// A page: the client height less one line, so that a line of the last page stays in sight.
+int PageStep() {
+  return std::max(BodyLine(), ClientHeight() - BodyLine());
+}
+
+// The scroll bar as the window shows it now (all empty when it does not show).
+ScrollBarGeometry Bar() {
+  if (!viewer.bar) return ScrollBarGeometry{};
+  RECT client{};
+  GetClientRect(viewer.window, &client);
+  return ScrollBarFor(client, viewer.layout.height, ClientHeight(), viewer.scroll);
+}
+
+// Lays the document out again for a new client size: for the whole width, and once more
+// beside the scroll bar when it is taller than the window.
+void FitWindow() {
   RECT client{};
   GetClientRect(viewer.window, &client);
   int width = client.right - client.left;
-  if (width != viewer.layout.width) {
-    LayOutHelp(viewer.doc, width, viewer.measure, &viewer.layout);
+  bool newWidth = width != viewer.laidWidth;
+  if (newWidth) {
+    LayOutHelp(viewer.doc, width, viewer.measure, &viewer.wide);
+    viewer.laidWidth = width;
+  }
+  bool bar = viewer.wide.height > ClientHeight();
+  if (newWidth || bar != viewer.bar) {
+    viewer.bar = bar;
+    if (bar)
+      LayOutHelp(viewer.doc, std::max(0, width - HELP_SCROLLBAR_WIDTH), viewer.measure,
+                 &viewer.layout);
+    else
+      viewer.layout = viewer.wide;
     InvalidateRect(viewer.window, nullptr, TRUE);
   }
   ScrollTo(viewer.scroll);
@@ -197,20 +246,65 @@ void OnPaint(HWND window) {
     FillRect(dc, &bullet, GetSysColorBrush(COLOR_WINDOWTEXT));
   }
   SelectObject(dc, oldFont);
+  if (viewer.bar)
+    PaintScrollBar(dc, Bar(), viewer.drag.onPart ? viewer.drag.part : ScrollPart::None);
   EndPaint(window, &ps);
 }
 
 bool OnKeyDown(WPARAM key) {
-  int line = viewer.measure.lineHeight[FONT_BODY];
   for (const KeyScroll& k : KEY_SCROLLS) {
     if (k.key != key) continue;
-    int amount = k.amount == SCROLL_LINE   ? line
-                 : k.amount == SCROLL_PAGE ? std::max(line, ClientHeight() - line)
+    int amount = k.amount == SCROLL_LINE   ? BodyLine()
+                 : k.amount == SCROLL_PAGE ? PageStep()
                                            : viewer.layout.height;
     ScrollTo(viewer.scroll + k.direction * amount);
     return true;
   }
   return false;
+}
+
+// The wheel scrolls WHEEL_LINES lines a notch, a part of a notch its part of that; a turn
+// the other way forgets what was left of the last.
+void OnWheel(int turn) {
+  if (turn == 0) return;
+  if ((turn > 0) != (viewer.wheelRest > 0)) viewer.wheelRest = 0;
+  viewer.wheelRest += turn;
+  constexpr int PER_LINE = WHEEL_DELTA / WHEEL_LINES;
+  int lines = viewer.wheelRest / PER_LINE;
+  viewer.wheelRest -= lines * PER_LINE;
+  ScrollTo(viewer.scroll - lines * BodyLine());
+}
+
+// One step of a pressed arrow button or of a press on the track.
+void BarStep(ScrollPart part) {
+  switch (part) {
+    case ScrollPart::LineUp:
+      ScrollTo(viewer.scroll - BodyLine());
+      break;
+    case ScrollPart::LineDown:
+      ScrollTo(viewer.scroll + BodyLine());
+      break;
+    case ScrollPart::PageUp:
+      ScrollTo(viewer.scroll - PageStep());
+      break;
+    case ScrollPart::PageDown:
+      ScrollTo(viewer.scroll + PageStep());
+      break;
+    default:
+      break;
+  }
+}
+
+// While the stylus stays on the part pressed (for the track: until the thumb has reached
+// it), the step repeats.
+void OnRepeat(HWND window) {
+  Drag& d = viewer.drag;
+  if (!d.active || d.part == ScrollPart::None || d.part == ScrollPart::Thumb) {
+    KillTimer(window, REPEAT_TIMER);
+    return;
+  }
+  SetTimer(window, REPEAT_TIMER, REPEAT_INTERVAL, nullptr);
+  if (d.onPart) BarStep(d.part);
 }
 
 POINT StylusPoint(LPARAM lParam) {
@@ -225,12 +319,47 @@ std::u16string LinkUnder(POINT client) {
 
 void OnPress(HWND window, POINT p) {
   SetCapture(window);
+  ScrollBarGeometry g = Bar();
+  ScrollPart part = ScrollPartAt(g, p);
+  if (viewer.bar && PtInRect(&g.bar, p)) {
+    Drag& d = viewer.drag;
+    d = Drag{true, false, p.y, viewer.scroll, {}};
+    d.onBar = true;
+    d.part = part;
+    d.onPart = true;
+    d.startThumb = g.thumb.top;
+    if (part == ScrollPart::None || part == ScrollPart::Thumb) return;
+    BarStep(part);
+    SetTimer(window, REPEAT_TIMER, REPEAT_DELAY, nullptr);
+    InvalidateRect(window, nullptr, FALSE);
+    return;
+  }
   viewer.drag = Drag{true, false, p.y, viewer.scroll, LinkUnder(p)};
+}
+
+// The thumb follows the stylus; on a button or the track, the stylus may leave the part
+// pressed and come back.
+void OnBarMove(POINT p) {
+  Drag& d = viewer.drag;
+  if (d.part == ScrollPart::None) return;
+  if (d.part == ScrollPart::Thumb) {
+    ScrollTo(
+        TopForThumb(Bar(), d.startThumb + p.y - d.startY, viewer.layout.height, ClientHeight()));
+    return;
+  }
+  bool on = ScrollPartAt(Bar(), p) == d.part;
+  if (on == d.onPart) return;
+  d.onPart = on;
+  InvalidateRect(viewer.window, nullptr, FALSE);
 }
 
 void OnMove(POINT p) {
   Drag& d = viewer.drag;
   if (!d.active) return;
+  if (d.onBar) {
+    OnBarMove(p);
+    return;
+  }
   int dy = p.y - d.startY;
   if (!d.moved && std::abs(dy) < DRAG_SLOP) return;
   d.moved = true;
@@ -242,6 +371,11 @@ void OnRelease(POINT p) {
   viewer.drag = Drag{};
   if (!d.active) return;
   ReleaseCapture();
+  if (d.onBar) {
+    KillTimer(viewer.window, REPEAT_TIMER);
+    InvalidateRect(viewer.window, nullptr, FALSE);
+    return;
+  }
   if (!d.moved && !d.link.empty() && LinkUnder(p) == d.link) FollowLink(d.link);
 }
 
@@ -258,7 +392,7 @@ LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       CreateFonts();
       return 0;
     case WM_SIZE:
-      FitWidth();
+      FitWindow();
       return 0;
     case WM_PAINT:
       OnPaint(window);
@@ -276,7 +410,15 @@ LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       OnRelease(StylusPoint(lParam));
       return 0;
     case WM_CAPTURECHANGED:
+      if (viewer.drag.onBar) InvalidateRect(window, nullptr, FALSE);
       viewer.drag = Drag{};
+      KillTimer(window, REPEAT_TIMER);
+      return 0;
+    case WM_MOUSEWHEEL:
+      OnWheel(GET_WHEEL_DELTA_WPARAM(wParam));
+      return 0;
+    case WM_TIMER:
+      if (wParam == REPEAT_TIMER) OnRepeat(window);
       return 0;
     case WM_DESTROY:
       OnDestroy();
@@ -371,9 +513,8 @@ HWND OpenHelpWindow(HINSTANCE instance, LPCWSTR commandLine,
                    CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return nullptr;
   viewer.doc = std::move(doc);
-  viewer.layout = HelpLayout{};
-  viewer.layout.width = -1;
-  FitWidth();
+  viewer.laidWidth = -1;
+  FitWindow();
   return window;
 }
 
@@ -387,4 +528,8 @@ const HelpLayout& ShownHelpLayout() {
 
 int HelpScrollTop() {
   return viewer.scroll;
+}
+
+ScrollBarGeometry ShownScrollBar() {
+  return Bar();
 }

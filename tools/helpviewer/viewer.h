@@ -1,6 +1,7 @@
 // The help viewer's window: one window over the whole screen with the help file's title in
-// its caption and the document below. Tapping a link scrolls its section to the top;
-// dragging with the stylus and the keys Up, Down, Page Up, Page Down, Home and End scroll.
+// its caption and the document below, with a scroll bar at the right when it is longer than
+// the window. Tapping a link scrolls its section to the top; dragging with the stylus, the
+// mouse wheel, the scroll bar and the keys Up, Down, Page Up, Page Down, Home and End scroll.
 #pragma once
 
 #include <string>
@@ -9,6 +10,7 @@
 #include "platform/types.h"
 #include "tools/helpviewer/html.h"
 #include "tools/helpviewer/layout.h"
+#include "tools/helpviewer/scrollbar.h"
 
 // The viewer's window class.
 constexpr char16_t HELP_WINDOW_CLASS[] = u"TesselHelp";
@@ -29,3 +31,6 @@ const HelpDocument& ShownHelpDocument();
 const HelpLayout& ShownHelpLayout();
 // The row of the document at the top of the window's client area.
 int HelpScrollTop();
+// The scroll bar as the window shows it, in client coordinates; all empty when the document
+// fits the window and no bar shows.
+ScrollBarGeometry ShownScrollBar();

@@ -208,6 +208,11 @@ void DoubleTap(int x, int y) {
   Tap(x, y);
 }
 
+void Wheel(int turn) {
+  Push(HostEventKind::Wheel);
+  hs.events.back().wheel = turn;
+}
+
 void KeyDown(UINT vk) {
   Push(HostEventKind::KeyDown, 0, 0, vk, DefaultKeyChar(vk));
 }

@@ -249,6 +249,13 @@ void Translate(const SDL_Event& e) {
     case SDL_MOUSEMOTION:
       Pointer(HostEventKind::Move, e.motion.x, e.motion.y);
       break;
+    case SDL_MOUSEWHEEL: {
+      // SDL counts notches, positive away from the user unless the desktop flips them.
+      HostEvent w = Event(HostEventKind::Wheel);
+      w.wheel = e.wheel.y * WHEEL_DELTA * (e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1);
+      if (w.wheel != 0) sh.pending.push_back(w);
+      break;
+    }
     case SDL_KEYDOWN:
     case SDL_KEYUP:
       if (UINT vk = VirtualKey(e.key.keysym.sym)) {
