@@ -6,7 +6,8 @@
 if(NOT EXISTS "${MANIFEST}")
   message(FATAL_ERROR "Nothing to uninstall: ${MANIFEST} does not exist (install first)")
 endif()
-file(STRINGS "${MANIFEST}" files)
+# Read as UTF-8: plain STRINGS would break a line at every byte outside ASCII (/home/jörg).
+file(STRINGS "${MANIFEST}" files ENCODING UTF-8)
 set(folders "")
 foreach(file IN LISTS files)
   if(file STREQUAL "")

@@ -38,6 +38,7 @@ void Wheel(int turn);
 void KeyDown(UINT vk);
 void KeyUp(UINT vk);
 void Key(UINT vk);      // down and up; TranslateMessage makes WM_CHAR of character keys
+                        // (WM_SYSKEYDOWN and WM_SYSCHAR while VK_MENU, Alt, is held down)
 void Char(char16_t c);  // a typed character without a key
 void Type(const std::u16string& text);
 void FocusOut();  // the host window loses the focus

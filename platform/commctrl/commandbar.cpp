@@ -242,7 +242,7 @@ void OnPress(HWND hwnd, Bar& bar, POINT pt) {
       int title = 0;
       for (int i = 0; i < index; ++i)
         if (bar.items[static_cast<size_t>(i)].kind == Kind::Title) ++title;
-      BarOpenTitle(hwnd, title, true);
+      BarOpenTitle(hwnd, title, true, false);
       return;
     }
   }
@@ -444,6 +444,14 @@ LRESULT ToolbarMessage(HWND hwnd, Bar& bar, UINT msg, WPARAM wParam, LPARAM lPar
   }
 }
 
+// Alt with a character: opens the menu whose title marks it. True when one opened.
+bool OpenByMnemonic(HWND hwnd, char16_t ch) {
+  int title = BarTitleOfMnemonic(hwnd, ch);
+  if (title < 0) return false;
+  BarOpenTitle(hwnd, title, false, true);
+  return true;
+}
+
 }  // namespace
 
 LRESULT BarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -489,6 +497,8 @@ LRESULT BarProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != hwnd) OnCaptureLost(hwnd, *bar);
       return 0;
+    case WM_SYSCOMMAND:
+      return (wParam & 0xFFF0) == SC_KEYMENU && OpenByMnemonic(hwnd, static_cast<char16_t>(lParam));
     default:
       return ToolbarMessage(hwnd, *bar, msg, wParam, lParam);
   }
@@ -539,7 +549,22 @@ int BarTitleAt(HWND hwnd, POINT screen) {
   return title;
 }
 
-void BarOpenTitle(HWND hwnd, int title, bool buttonDown) {
+int BarTitleOfMnemonic(HWND hwnd, char16_t ch) {
+  Bar* bar = BarOf(hwnd);
+  if (bar == nullptr) return -1;
+  int title = 0;
+  for (const Item& item : bar->items) {
+    if (item.kind != Kind::Title) continue;
+    MenuItem* entry = TitleEntry(*bar, item);
+    if (!Hidden(item) && entry != nullptr && entry->popup != nullptr && !IsInert(*entry) &&
+        IsMnemonic(entry->text, ch))
+      return title;
+    ++title;
+  }
+  return -1;
+}
+
+void BarOpenTitle(HWND hwnd, int title, bool buttonDown, bool byKeys) {
   Bar* bar = BarOf(hwnd);
   int index = bar != nullptr ? TitleItem(*bar, title) : -1;
   if (index < 0) return;
@@ -556,7 +581,7 @@ void BarOpenTitle(HWND hwnd, int title, bool buttonDown) {
   bar->openTitle = index;
   InvalidateRect(hwnd, nullptr, FALSE);
   UpdateWindow(hwnd);
-  bar->menuWindow = OpenMenuWindow(hwnd, entry->popup, anchor, bar->notify, buttonDown);
+  bar->menuWindow = OpenMenuWindow(hwnd, entry->popup, anchor, bar->notify, buttonDown, byKeys);
   if (bar->menuWindow == nullptr) BarMenuClosed(hwnd);
 }
 

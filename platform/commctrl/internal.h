@@ -75,14 +75,18 @@ int BarTitleAt(HWND bar, POINT screen);
 bool BarTitleRect(HWND bar, int title, RECT* screen);
 int BarTitleCount(HWND bar);
 HMENU BarMenu(HWND bar);  // null for a window that is not a command bar
-// Opens the popup of a title (closing any other); buttonDown: the stylus is still down.
-void BarOpenTitle(HWND bar, int title, bool buttonDown);
+// Opens the popup of a title (closing any other); buttonDown: the stylus is still down;
+// byKeys: opened from the keyboard, with its first item highlighted.
+void BarOpenTitle(HWND bar, int title, bool buttonDown, bool byKeys);
+// The title whose popup `ch` marks as its mnemonic (the first), or −1.
+int BarTitleOfMnemonic(HWND bar, char16_t ch);
 // Told by the popup window when it goes away.
 void BarMenuClosed(HWND bar);
 
 // Opens a popup menu window below `anchor` (screen coordinates) that takes the capture.
 // It sends its command to `notify` and tells `bar` when it closes.
-HWND OpenMenuWindow(HWND bar, HMENU popup, const RECT& anchor, HWND notify, bool buttonDown);
+HWND OpenMenuWindow(HWND bar, HMENU popup, const RECT& anchor, HWND notify, bool buttonDown,
+                    bool byKeys);
 // Closes a popup menu window without a command.
 void CloseMenuWindow(HWND menuWindow);
 // The screen rectangle of an item of an open popup menu; false when it is not open.
@@ -118,6 +122,8 @@ void Glyph(Surface& s, int x, int y, const char* const* rows, int count, uint32_
 
 // Text with '&' marks: the marked character is underlined (a doubled "&&" is one '&').
 std::u16string StripMnemonic(const std::u16string& text, int* marked);
+// Whether the character marked in `text` is `ch`, in either case.
+bool IsMnemonic(const std::u16string& text, char16_t ch);
 // Draws `text` (with '&' marks) left-aligned and vertically centred in `r`.
 void DrawLabel(HDC dc, const std::u16string& text, RECT r, COLORREF color);
 // The size of a label without its marks.

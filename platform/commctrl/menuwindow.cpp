@@ -166,7 +166,7 @@ bool OverOtherTitle(HWND hwnd, MenuWindow& w, POINT pt, bool buttonDown) {
   ClientToScreen(hwnd, &screen);
   int title = BarTitleAt(w.bar, screen);
   if (title < 0 || title == w.title) return false;
-  BarOpenTitle(w.bar, title, buttonDown);
+  BarOpenTitle(w.bar, title, buttonDown, false);
   return true;
 }
 
@@ -240,11 +240,42 @@ void OnKey(HWND hwnd, MenuWindow& w, WPARAM key) {
     case VK_LEFT:
     case VK_RIGHT:
       if (titles > 1)
-        BarOpenTitle(w.bar, (w.title + (key == VK_LEFT ? titles - 1 : 1)) % titles, false);
+        BarOpenTitle(w.bar, (w.title + (key == VK_LEFT ? titles - 1 : 1)) % titles, false, true);
       break;
     default:
       break;
   }
+}
+
+// A letter typed in the menu: the one item it marks is chosen; when several items share
+// it, the highlight moves to the next of them. With Alt, a letter that marks another title
+// of the bar opens that title's menu instead.
+void OnLetter(HWND hwnd, MenuWindow& w, char16_t ch, bool alt) {
+  if (alt) {
+    int title = BarTitleOfMnemonic(w.bar, ch);
+    if (title == w.title) return;
+    if (title >= 0) {
+      BarOpenTitle(w.bar, title, false, true);
+      return;
+    }
+  }
+  Menu* menu = MenuFromHandle(w.menu);
+  if (menu == nullptr) return;
+  std::vector<int> marked;
+  for (size_t i = 0; i < menu->items.size(); ++i)
+    if (!(menu->items[i].flags & MF_SEPARATOR) && IsMnemonic(menu->items[i].text, ch))
+      marked.push_back(static_cast<int>(i));
+  if (marked.size() == 1) {
+    SetHot(hwnd, w, marked[0]);
+    Choose(hwnd, w, marked[0]);  // a greyed item stays highlighted, and nothing is sent
+    return;
+  }
+  for (int i : marked)
+    if (i > w.hot) {
+      SetHot(hwnd, w, i);
+      return;
+    }
+  if (!marked.empty()) SetHot(hwnd, w, marked[0]);
 }
 
 }  // namespace
@@ -275,9 +306,12 @@ LRESULT MenuWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       OnRelease(hwnd, *w, MousePoint(lParam));
       return 0;
     case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:  // the keys work as well while Alt is still held
       OnKey(hwnd, *w, wParam);
       return 0;
     case WM_CHAR:
+    case WM_SYSCHAR:
+      OnLetter(hwnd, *w, static_cast<char16_t>(wParam), msg == WM_SYSCHAR);
       return 0;
     case WM_CAPTURECHANGED:
       if (reinterpret_cast<HWND>(lParam) != hwnd) Close(hwnd);
@@ -293,7 +327,8 @@ LRESULT MenuWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-HWND OpenMenuWindow(HWND bar, HMENU popup, const RECT& anchor, HWND notify, bool buttonDown) {
+HWND OpenMenuWindow(HWND bar, HMENU popup, const RECT& anchor, HWND notify, bool buttonDown,
+                    bool byKeys) {
   Menu* menu = MenuFromHandle(popup);
   if (menu == nullptr || menu->items.empty()) return nullptr;
   RegisterControlClasses();
@@ -314,6 +349,7 @@ HWND OpenMenuWindow(HWND bar, HMENU popup, const RECT& anchor, HWND notify, bool
   if (hwnd == nullptr) return nullptr;
   state.previousFocus = GetFocus();
   Windows()[hwnd] = state;
+  if (byKeys) MoveHot(hwnd, Windows()[hwnd], 1);  // the keys need a highlighted item to act on
   ShowWindow(hwnd, SW_SHOWNA);
   SetCapture(hwnd);
   SetFocus(hwnd);

@@ -103,6 +103,19 @@ std::u16string StripMnemonic(const std::u16string& text, int* marked) {
   return plain;
 }
 
+// Upper-case letters of ASCII and Latin-1 to lower case; the menus' mnemonics are among them.
+static char16_t FoldCase(char16_t c) {
+  if ((c >= u'A' && c <= u'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+    return static_cast<char16_t>(c + 0x20);
+  return c;
+}
+
+bool IsMnemonic(const std::u16string& text, char16_t ch) {
+  int marked = -1;
+  std::u16string plain = StripMnemonic(text, &marked);
+  return marked >= 0 && FoldCase(plain[static_cast<size_t>(marked)]) == FoldCase(ch);
+}
+
 SIZE LabelSize(HDC dc, const std::u16string& text) {
   int marked = -1;
   std::u16string plain = StripMnemonic(text, &marked);

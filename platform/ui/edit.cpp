@@ -26,7 +26,10 @@ std::unordered_map<HWND, std::unique_ptr<EditState>> edits;
 
 constexpr UINT_PTR CARET_TIMER = 0xCA7E;
 constexpr UINT CARET_BLINK_MS = 500;
-constexpr int TEXT_MARGIN = 1;  // between the frame (the window manager draws it) and the text
+// Between the frame (the window manager draws it) and the text and caret: two pixels at
+// the sides, so that neither touches the frame, and one above and below the line.
+constexpr int TEXT_MARGIN_X = 2;
+constexpr int TEXT_MARGIN_Y = 1;
 constexpr int NO_LIMIT = 0x7FFFFFFE;
 
 EditState* Get(HWND hwnd) {
@@ -75,7 +78,7 @@ Measure MeasureEdit(HWND hwnd, const EditState* e) {
   SelectObject(hdc, old);
   ReleaseDC(hwnd, hdc);
   GetClientRect(hwnd, &m.area);
-  InflateRect(&m.area, -TEXT_MARGIN, -TEXT_MARGIN);
+  InflateRect(&m.area, -TEXT_MARGIN_X, -TEXT_MARGIN_Y);
   if (m.area.right < m.area.left) m.area.right = m.area.left;
   return m;
 }

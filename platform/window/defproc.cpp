@@ -47,6 +47,18 @@ LRESULT GetText(const Wnd* w, WPARAM size, LPWSTR buffer) {
   return static_cast<LRESULT>(n);
 }
 
+// Alt with a character: the window's children are asked in turn (and each asks its own)
+// until one, a menu bar, opens the menu that character marks. 1 when one did.
+LRESULT OfferKeyMenu(Wnd* w, LPARAM ch) {
+  std::vector<HWND> children = w->children;
+  for (HWND h : children) {
+    Wnd* c = Find(h);
+    if (c == nullptr || !(c->style & WS_VISIBLE) || (c->style & WS_DISABLED)) continue;
+    if (SendMessage(h, WM_SYSCOMMAND, SC_KEYMENU, ch) != 0) return 1;
+  }
+  return 0;
+}
+
 POINT PointOf(LPARAM lParam) {
   return {static_cast<int16_t>(LOWORD(static_cast<uintptr_t>(lParam))),
           static_cast<int16_t>(HIWORD(static_cast<uintptr_t>(lParam)))};
@@ -97,6 +109,12 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_MOUSEWHEEL:
       if (IsChildWindow(w)) return SendMessage(w->parent, msg, wParam, lParam);
       return 0;
+    case WM_SYSCHAR:
+      if (Wnd* top = TopLevelOf(w))
+        SendMessage(top->handle, WM_SYSCOMMAND, SC_KEYMENU, static_cast<LPARAM>(wParam));
+      return 0;
+    case WM_SYSCOMMAND:
+      return (wParam & 0xFFF0) == SC_KEYMENU ? OfferKeyMenu(w, lParam) : 0;
     default:
       return 0;
   }

@@ -118,19 +118,32 @@ void Pointer(const HostEvent& e) {
     Queue(handle, WM_MOUSEMOVE, state->buttonDown ? MK_LBUTTON : 0, where, e);
 }
 
+// The key-message bit that says Alt is held.
+constexpr LPARAM ALT_CONTEXT = 0x20000000;
+
+// Keys go to the focus window. While Alt is held they are system keys, as desktops have
+// them: WM_SYSKEYDOWN (whose character opens a menu of the menu bar) and no typed text.
 void Key(const HostEvent& e) {
+  bool wasAlt = state->altDown;
+  if (e.key == VK_MENU && e.kind != HostEventKind::Char)
+    state->altDown = e.kind == HostEventKind::KeyDown;
+  bool alt = state->altDown || wasAlt;
   Wnd* target = Find(GetFocus());
   if (target == nullptr) target = Find(state->active);
   if (target == nullptr || !IsEnabledChain(target)) return;
   switch (e.kind) {
     case HostEventKind::KeyDown:
-      Queue(target->handle, WM_KEYDOWN, e.key, 1, e, e.ch);
+      if (alt)
+        Queue(target->handle, WM_SYSKEYDOWN, e.key, ALT_CONTEXT | 1, e, e.ch);
+      else
+        Queue(target->handle, WM_KEYDOWN, e.key, 1, e, e.ch);
       break;
     case HostEventKind::KeyUp:
-      Queue(target->handle, WM_KEYUP, e.key, static_cast<LPARAM>(0xC0000001u), e);
+      Queue(target->handle, alt ? WM_SYSKEYUP : WM_KEYUP, e.key,
+            static_cast<LPARAM>(0xC0000001u) | (alt ? ALT_CONTEXT : 0), e);
       break;
     default:
-      Queue(target->handle, WM_CHAR, e.ch, 1, e);
+      if (!alt) Queue(target->handle, WM_CHAR, e.ch, 1, e);
       break;
   }
 }
@@ -196,6 +209,7 @@ void HandleHostEvent(const HostEvent& e) {
       SetHostFocus(true);
       break;
     case HostEventKind::FocusOut:
+      state->altDown = false;  // its release goes to whatever took the keys
       SetHostFocus(false);
       break;
     case HostEventKind::Close:

@@ -118,6 +118,7 @@ struct State {
   UINT lastKeyVk = 0;
   char16_t lastKeyChar = 0;
   bool lastKeyFromHost = false;
+  bool altDown = false;  // Alt is held: keys come as WM_SYSKEYDOWN and type no text
   std::u16string shownTitle;
 };
 

@@ -29,7 +29,7 @@ bool TakeInput(MSG* msg, HWND filter, UINT filterMin, UINT filterMax, bool remov
       if (!Matches(it->msg, filter, filterMin, filterMax)) continue;
       *msg = it->msg;
       if (remove) {
-        state->lastKeyFromHost = msg->message == WM_KEYDOWN;
+        state->lastKeyFromHost = msg->message == WM_KEYDOWN || msg->message == WM_SYSKEYDOWN;
         state->lastKeyVk = static_cast<UINT>(msg->wParam);
         state->lastKeyChar = it->ch;
         state->input.erase(it);
@@ -169,13 +169,16 @@ BOOL GetMessage(MSG* msg, HWND hwnd, UINT filterMin, UINT filterMax) {
 }
 
 BOOL TranslateMessage(const MSG* msg) {
-  if (msg == nullptr || msg->message != WM_KEYDOWN) return FALSE;
+  if (msg == nullptr || (msg->message != WM_KEYDOWN && msg->message != WM_SYSKEYDOWN)) return FALSE;
+  bool system = msg->message == WM_SYSKEYDOWN;
   UINT vk = static_cast<UINT>(msg->wParam);
   char16_t ch =
       (state->lastKeyFromHost && state->lastKeyVk == vk) ? state->lastKeyChar : DefaultKeyChar(vk);
   state->lastKeyFromHost = false;
+  // A host types letters as text, which Alt holds back; the key names its letter instead.
+  if (system && ch == 0) ch = DefaultKeyChar(vk);
   if (ch == 0) return FALSE;
-  PostMessage(msg->hwnd, WM_CHAR, ch, msg->lParam);
+  PostMessage(msg->hwnd, system ? WM_SYSCHAR : WM_CHAR, ch, msg->lParam);
   return TRUE;
 }
 

@@ -346,6 +346,48 @@ TEST_F(CommandBandTest, TheButtonsAreHarmlessBeforeTheBandsExist) {
   headless::Stop();
 }
 
+// Alt with the letter a title underlines opens that menu, in either language; a letter
+// that underlines no title opens nothing and types nothing, and Escape closes the menu.
+// The narrow screen's menu underlines nothing.
+TEST_F(CommandBandTest, AltWithAnUnderlinedLetterOpensThatMenu) {
+  struct Case {
+    const char* language;
+    int width;
+    UINT key;
+    const char16_t* title;  // of the menu that opens; null: none
+  } cases[] = {
+      {"de", 640, 'S', u"&Spiel"},   {"de", 640, 'O', u"&Optionen"}, {"de", 640, 'H', u"&Hilfe"},
+      {"de", 640, 'G', nullptr},     {"de", 640, 'N', nullptr},      {"en", 640, 'G', u"&Game"},
+      {"en", 640, 'O', u"&Options"}, {"en", 640, 'H', u"&Help"},     {"en", 640, 'S', nullptr},
+      {"de", 240, 'S', nullptr},     {"de", 240, 'H', nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " " + std::to_string(c.width) + " " +
+                 static_cast<char>(c.key));
+    setenv("TESSEL_LANG", c.language, 1);
+    Open(c.width);
+    headless::KeyDown(VK_MENU);
+    headless::Key(c.key);
+    headless::KeyUp(VK_MENU);
+    headless::RunUntilIdle();
+    HWND popup = FindWindow(u"CommandBarMenu", nullptr);
+    std::u16string open;
+    for (int i = 0; i < GetMenuItemCount(menuHandle); ++i) {
+      RECT item{};
+      if (GetMenuItemRect(nullptr, GetSubMenu(menuHandle, i), 0, &item))
+        open = MenuText(menuHandle, static_cast<UINT>(i));
+    }
+    EXPECT_EQ(popup != nullptr, c.title != nullptr);
+    EXPECT_EQ(open, c.title != nullptr ? c.title : u"");
+    headless::Key(VK_ESCAPE);
+    headless::RunUntilIdle();
+    EXPECT_EQ(FindWindow(u"CommandBarMenu", nullptr), nullptr);
+    EXPECT_TRUE(Commands().empty());
+    TearDown();
+  }
+  setenv("TESSEL_LANG", "de", 1);
+}
+
 TEST_F(CommandBandTest, TheOpenGameMenu) {
   Open(640);
   UpdateUndoButton();  // nothing to undo: the item is greyed

@@ -23,6 +23,23 @@ class MenuBarTest : public ControlsTest {
 
   POINT Title(int index) { return ItemCentre(bar, index); }
 
+  // Alt held while `key` is pressed.
+  static void AltKey(UINT key) {
+    headless::KeyDown(VK_MENU);
+    headless::Key(key);
+    headless::KeyUp(VK_MENU);
+    headless::RunUntilIdle();
+  }
+
+  // The title whose menu is open: 0 File, 1 Help, −1 none.
+  int OpenTitle() const {
+    RECT r{};
+    if (OpenMenu() == nullptr) return -1;
+    if (GetMenuItemRect(nullptr, file, 0, &r)) return 0;
+    if (GetMenuItemRect(nullptr, help, 0, &r)) return 1;
+    return -2;
+  }
+
   HWND bar = nullptr;
   HMENU menu = nullptr;
   HMENU file = nullptr;
@@ -147,6 +164,87 @@ TEST_F(MenuBarTest, TheKeysWalkTheMenu) {
   headless::RunUntilIdle();
   EXPECT_EQ(OpenMenu(), nullptr);
   EXPECT_EQ(Commands(), std::vector<int>{102});
+}
+
+// Alt with a letter: the title that underlines it opens its menu, as on desktops; a letter
+// that marks no title (not even one that marks an item inside a menu) does nothing.
+TEST_F(MenuBarTest, AltWithALetterOpensTheMenuOfTheTitleItMarks) {
+  struct Case {
+    UINT key;
+    int title;  // −1: no menu opens
+  } cases[] = {{'F', 0}, {'H', 1}, {'X', -1}, {'O', -1}, {'7', -1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(static_cast<char>(c.key));
+    AltKey(c.key);
+    EXPECT_EQ(OpenTitle(), c.title);
+    headless::Key(VK_ESCAPE);
+    headless::RunUntilIdle();
+    EXPECT_EQ(OpenMenu(), nullptr);
+    EXPECT_TRUE(Commands().empty());
+  }
+}
+
+// Opened from the keyboard, the first item is highlighted: Enter chooses it.
+TEST_F(MenuBarTest, AMenuOpenedWithAltHighlightsItsFirstItem) {
+  AltKey('F');
+  headless::Key(VK_RETURN);
+  headless::RunUntilIdle();
+  EXPECT_EQ(Commands(), std::vector<int>{100});
+  EXPECT_EQ(OpenMenu(), nullptr);
+}
+
+// Inside an open menu a letter chooses the item it marks; a greyed or unmarked one does
+// nothing, and Alt with the letter of another title moves to that title's menu.
+TEST_F(MenuBarTest, LettersInAnOpenMenuChooseItsItems) {
+  struct Case {
+    std::vector<UINT> keys;  // typed after Alt+F; 0 stands for Alt with the next key
+    int command;             // 0: none
+    int openAfter;           // the title whose menu is open afterwards, −1: none
+  } cases[] = {
+      {{'L'}, 105, -1},   {{'K'}, 102, -1},        {{'O'}, 100, -1}, {{'A'}, 0, 0},
+      {{'G'}, 0, 0},      {{0, 'H'}, 0, 1},        {{0, 'F'}, 0, 0}, {{0, 'H', 'A'}, 104, -1},
+      {{VK_RIGHT}, 0, 1}, {{0, VK_ESCAPE}, 0, -1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.keys));
+    Log().clear();
+    AltKey('F');
+    ASSERT_EQ(OpenTitle(), 0);
+    for (size_t i = 0; i < c.keys.size(); ++i) {
+      if (c.keys[i] == 0)
+        AltKey(c.keys[++i]);
+      else
+        headless::Key(c.keys[i]);
+    }
+    headless::RunUntilIdle();
+    EXPECT_EQ(Commands(), c.command != 0 ? std::vector<int>{c.command} : std::vector<int>{});
+    EXPECT_EQ(OpenTitle(), c.openAfter);
+    headless::Key(VK_ESCAPE);
+    headless::RunUntilIdle();
+  }
+  EnableMenuItem(menu, 105, MF_GRAYED);
+  Log().clear();
+  AltKey('F');
+  headless::Key('L');
+  headless::RunUntilIdle();
+  EXPECT_TRUE(Commands().empty());
+  EXPECT_EQ(OpenTitle(), 0);
+}
+
+// Alt is only a modifier while it is held: a letter after its release is a plain key, and
+// so is one after the window lost the keyboard with Alt down (its release went elsewhere).
+TEST_F(MenuBarTest, ALetterAfterAltIsReleasedOpensNothing) {
+  headless::KeyDown(VK_MENU);
+  headless::KeyUp(VK_MENU);
+  headless::Key('F');
+  headless::RunUntilIdle();
+  EXPECT_EQ(OpenMenu(), nullptr);
+  headless::KeyDown(VK_MENU);
+  headless::FocusOut();
+  headless::FocusIn();
+  headless::Key('F');
+  headless::RunUntilIdle();
+  EXPECT_EQ(OpenMenu(), nullptr);
 }
 
 TEST_F(MenuBarTest, AScreenResizeClosesTheMenu) {

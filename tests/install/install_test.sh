@@ -4,7 +4,11 @@
 #    the help viewer and help file, the desktop entry, the metainfo and the icons (further
 #    translations in lang/<code>/ are allowed; no tool, test or benchmark);
 #  - the desktop entry passes desktop-file-validate, the metainfo appstreamcli validate;
-#  - every icon is a PNG of its size;
+#  - the desktop entry's Exec names the installed program by its absolute path (the
+#    prefix's bin need not be on PATH), quoted as the format asks under a prefix with
+#    reserved characters;
+#  - every pixel icon is a PNG of its size, none larger than twice the 32-pixel icon, and
+#    the scalable icon is well-formed XML with an SVG root;
 #  - the installed program, started through bin/Tessel on a virtual X display, opens its
 #    main window (it does so only after loading its language component; otherwise it
 #    shows the error box "Can't load library file TesselLangComp.dll") and keeps running;
@@ -46,6 +50,67 @@ fail() {
   exit 1
 }
 
+# The one program a desktop entry's Exec line starts, as the desktop reads it: the value's
+# escapes (\s \n \t \r \\), then the arguments, split at spaces, each plain or in double
+# quotes (inside which \" \` \$ \\ stand for the character), %% for a percent sign. Prints
+# it; fails with the reason when the line holds more or less than one argument, a field
+# code, or a reserved character outside quotes.
+desktop_exec() {
+  local line value="" raw="" arg="" args=() quoted=0 have=0 i c
+  local reserved="'\\><~|&;\$*?#()\`"
+  line=$(grep -m1 '^Exec=' "$1") || { echo "no Exec line"; return 1; }
+  line=${line#Exec=}
+  for ((i = 0; i < ${#line}; i++)); do
+    c=${line:i:1}
+    if [ "$c" = '\' ]; then
+      i=$((i + 1))
+      case "${line:i:1}" in
+        s) c=' ' ;; n) c=$'\n' ;; t) c=$'\t' ;; r) c=$'\r' ;; '\') c='\' ;;
+        *) echo "the escape \\${line:i:1}"; return 1 ;;
+      esac
+    fi
+    raw+=$c
+  done
+  for ((i = 0; i < ${#raw}; i++)); do
+    c=${raw:i:1}
+    if [ "$c" = % ]; then
+      i=$((i + 1))
+      [ "${raw:i:1}" = % ] || { echo "the field code %${raw:i:1}"; return 1; }
+      arg+=%
+      have=1
+    elif ((quoted)); then
+      case "$c" in
+        '"') quoted=0 ;;
+        '\')
+          i=$((i + 1))
+          c=${raw:i:1}
+          case "$c" in
+            '"' | '`' | '$' | '\') arg+=$c ;;
+            *) echo "the quoted escape \\$c"; return 1 ;;
+          esac ;;
+        *) arg+=$c ;;
+      esac
+    elif [ "$c" = '"' ]; then
+      quoted=1
+      have=1
+    elif [ "$c" = ' ' ]; then
+      ((have)) && args+=("$arg")
+      arg=""
+      have=0
+    elif [[ "$reserved" == *"$c"* || "$c" == $'\t' || "$c" == $'\n' ]]; then
+      echo "the reserved character $c outside quotes"
+      return 1
+    else
+      arg+=$c
+      have=1
+    fi
+  done
+  ((quoted)) && { echo "an unclosed quote"; return 1; }
+  ((have)) && args+=("$arg")
+  [ "${#args[@]}" -eq 1 ] || { echo "${#args[@]} arguments"; return 1; }
+  printf '%s' "${args[0]}"
+}
+
 for tool in xdotool desktop-file-validate appstreamcli od; do
   command -v "$tool" >/dev/null 2>&1 || fail "$tool is not installed (scripts/deps test installs it)"
 done
@@ -64,11 +129,12 @@ expected=(
   "$datadir/applications/$app_id.desktop"
   "$datadir/metainfo/$app_id.metainfo.xml"
   "$datadir/doc/tessel/copyright"
+  "$datadir/icons/hicolor/scalable/apps/$app_id.svg"
 )
 for size in "${sizes[@]}"; do
   expected+=("$datadir/icons/hicolor/${size}x${size}/apps/$app_id.png")
 done
-[ "${#sizes[@]}" -ge 8 ] || fail "only ${#sizes[@]} icon sizes: ${sizes[*]}"
+[ "${#sizes[@]}" -ge 6 ] || fail "only ${#sizes[@]} icon sizes: ${sizes[*]}"
 
 # Every expected file is there.
 for file in "${expected[@]}"; do
@@ -107,10 +173,14 @@ desktop="$prefix/$datadir/applications/$app_id.desktop"
 out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate: $out"
 [ -z "$out" ] || fail "desktop-file-validate reports: $out"
 echo "desktop-file-validate: no complaints"
-for line in "Type=Application" "Name=The Tessel" "Exec=Tessel" "Icon=$app_id" "Terminal=false" \
+for line in "Type=Application" "Name=The Tessel" "Icon=$app_id" "Terminal=false" \
             "Categories=Game;BoardGame;"; do
   grep -qxF "$line" "$desktop" || fail "the desktop entry lacks the line $line"
 done
+program=$(desktop_exec "$desktop") || fail "the desktop entry's Exec is not one program: $program"
+[ "$program" = "$prefix/$bindir/Tessel" ] || fail "the desktop entry's Exec names $program"
+[ -f "$program" ] && [ -x "$program" ] || fail "the desktop entry's Exec $program is no program"
+echo "desktop entry: Exec=$program"
 grep -q '^Comment=.' "$desktop" || fail "the desktop entry has no English comment"
 grep -q '^Comment\[de\]=.' "$desktop" || fail "the desktop entry has no German comment"
 
@@ -127,6 +197,17 @@ grep -q '@[A-Z_]*@' "$metainfo" && fail "the metainfo has an unfilled placeholde
 
 # --- Icons --------------------------------------------------------------------------------
 for size in "${sizes[@]}"; do
+  [ "$size" -le 64 ] || fail "a ${size}x${size} pixel icon only magnifies the 32-pixel one"
+done
+svg="$prefix/$datadir/icons/hicolor/scalable/apps/$app_id.svg"
+# After the XML declaration and comments, the root is an svg element in the SVG namespace,
+# and it closes the file.
+svg_text=$(tr '\n' ' ' <"$svg")
+root='^<\?xml [^>]*\?>[[:space:]]*(<!--([^-]|-[^-])*-->[[:space:]]*)*<svg[[:space:]][^>]*'
+root+='xmlns="http://www.w3.org/2000/svg"'
+[[ "$svg_text" =~ $root ]] && [[ "$svg_text" =~ \</svg\>[[:space:]]*$ ]] ||
+  fail "the scalable icon's root is not an SVG element"
+for size in "${sizes[@]}"; do
   icon="$prefix/$datadir/icons/hicolor/${size}x${size}/apps/$app_id.png"
   # Signature, then the IHDR chunk: width and height as 4-byte big-endian numbers.
   read -r -a head <<<"$(od -An -tu1 -N24 "$icon" | tr '\n' ' ')"
@@ -137,7 +218,7 @@ for size in "${sizes[@]}"; do
   [ "$width" -eq "$size" ] && [ "$height" -eq "$size" ] ||
     fail "the ${size}x${size} icon is ${width}x${height}"
 done
-echo "icons: ${sizes[*]}, each of its size"
+echo "icons: ${sizes[*]}, each of its size, and the scalable one"
 
 # --- The installed programs on a virtual display -----------------------------------------
 start_xvfb
@@ -199,4 +280,18 @@ left=$(find "$prefix" \( -type f -o -type l \) -printf '%P\n')
 [ -z "$left" ] || fail "left after uninstall: $left"
 [ -e "$prefix/$libdir" ] && fail "the folder $libdir is left after uninstall"
 echo "uninstall: no file left"
+
+# --- A prefix with characters that the Exec line reserves ----------------------------------
+odd="$work/Spiele & \"Mühle\" \$HOME's \`100%\`"
+cmake --install "$build" --prefix "$odd" >"$work/install.log" 2>&1 || fail "cmake --install into $odd failed"
+desktop="$odd/$datadir/applications/$app_id.desktop"
+out=$(desktop-file-validate "$desktop" 2>&1) || fail "desktop-file-validate under $odd: $out"
+[ -z "$out" ] || fail "desktop-file-validate under $odd reports: $out"
+program=$(desktop_exec "$desktop") || fail "under $odd the Exec is not one program: $program"
+[ "$program" = "$odd/$bindir/Tessel" ] || fail "under $odd the Exec names $program"
+[ -x "$program" ] || fail "under $odd the Exec's $program is no program"
+echo "desktop entry under a prefix with reserved characters: $(grep '^Exec=' "$desktop")"
+cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 || fail "the uninstall target failed"
+left=$(find "$odd" \( -type f -o -type l \) -printf '%P\n')
+[ -z "$left" ] || fail "left after uninstall: $left"
 exit 0

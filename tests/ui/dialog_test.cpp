@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -619,8 +621,8 @@ TEST_F(DialogTest, CaretBlinksInTheFocusedEdit) {
   auto caretPixel = [] {
     RECT r;
     GetWindowRect(GetDlgItem(probe.dialog, 1019), &r);
-    // Inside the two-pixel edge and the one-pixel margin, at the middle of the line.
-    return headless::Pixel(r.left + 3, (r.top + r.bottom) / 2);
+    // Inside the two-pixel edge and the two-pixel margin, at the middle of the line.
+    return headless::Pixel(r.left + 4, (r.top + r.bottom) / 2);
   };
   headless::Then([&] {
     SetFocus(GetDlgItem(probe.dialog, 1019));
@@ -636,6 +638,68 @@ TEST_F(DialogTest, CaretBlinksInTheFocusedEdit) {
   EXPECT_EQ(shown, 0x000000u);
   EXPECT_EQ(hidden, 0xFFFFFFu);
   EXPECT_EQ(back, 0x000000u);
+}
+
+// Two columns of the field's colour lie between the frame and the text at both ends,
+// whatever the field shows: the caret, a selection, text scrolled to its end. The caret and
+// the selection begin right after them, and a selection ends right before them.
+TEST_F(DialogTest, TheEditKeepsAMarginInsideItsFrame) {
+  TemplateBuilder b = FormDialog();
+  struct Look {
+    const char* name;
+    std::function<void(HWND)> set;
+    bool inkLeft;   // the first column after the margin shows the caret or the selection
+    bool inkRight;  // so does the last one before it
+  };
+  const Look looks[] = {
+      {"empty, the caret at the start", [](HWND) {}, true, false},
+      {"text, the caret at the start", [](HWND e) { SetWindowText(e, u"WWW"); }, true, false},
+      {"text selected", [](HWND e) { SendMessage(e, EM_SETSEL, 0, -1); }, true, false},
+      {"long text typed, scrolled to its end",
+       [](HWND e) {
+         SetWindowText(e, u"");
+         headless::Type(u"WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
+       },
+       false, false},
+      {"long text selected from its end back to the start",
+       [](HWND) {
+         headless::KeyDown(VK_SHIFT);
+         headless::Key(VK_HOME);
+         headless::KeyUp(VK_SHIFT);
+       },
+       true, true},
+  };
+  std::vector<std::string> faults;
+  headless::Then([&] {
+    HWND edit = GetDlgItem(probe.dialog, 1019);
+    SetFocus(edit);
+    RECT client{};
+    GetClientRect(edit, &client);
+    POINT origin{0, 0};
+    ClientToScreen(edit, &origin);
+    auto white = [&](int column, int row) {
+      return headless::Pixel(origin.x + column, origin.y + row) == 0xFFFFFFu;
+    };
+    int right = client.right, middle = client.bottom / 2;
+    for (const Look& look : looks) {
+      look.set(edit);
+      headless::RunUntilIdle();
+      for (int column : {0, 1, right - 2, right - 1})
+        for (int row = 0; row < client.bottom; ++row)
+          if (!white(column, row)) {
+            faults.push_back(std::string(look.name) + ": ink in the margin at column " +
+                             std::to_string(column) + ", row " + std::to_string(row));
+            break;
+          }
+      if (look.inkLeft && white(2, middle))
+        faults.push_back(std::string(look.name) + ": nothing right after the left margin");
+      if (look.inkRight && white(right - 3, middle))
+        faults.push_back(std::string(look.name) + ": nothing right before the right margin");
+    }
+    EndDialog(probe.dialog, 0);
+  });
+  Run(b);
+  EXPECT_EQ(faults, std::vector<std::string>{});
 }
 
 TEST_F(DialogTest, DialogDestroyedFromOutsideEndsItsLoop) {

@@ -295,6 +295,36 @@ TEST_F(QueueTest, TypedCharactersArriveWithoutKeys) {
   ExpectMessages({{main, WM_CHAR, u'J'}, {main, WM_CHAR, u'ö'}});
 }
 
+// While Alt is held a key is a system key: WM_SYSKEYDOWN with the Alt bit, its character
+// a WM_SYSCHAR that asks the top-level window for its menu (the window offers it to its
+// children), and text the host types with it is dropped. Without Alt, keys are plain again.
+TEST_F(QueueTest, KeysWithAltAreSystemKeys) {
+  HWND main = Make("main", WS_VISIBLE, 0, 0, 10, 10);
+  HWND child = Make("child", WS_CHILD | WS_VISIBLE, 0, 0, 5, 5, main);
+  SetFocus(child);
+  headless::RunUntilIdle();
+  Take();
+  const LPARAM alt = 0x20000001;
+  headless::KeyDown(VK_MENU);
+  headless::KeyDown('N');
+  headless::Char(u'n');  // the host's text for the same key
+  headless::KeyUp('N');
+  headless::KeyUp(VK_MENU);
+  headless::Key('N');
+  headless::RunUntilIdle();
+  ExpectMessages({{child, WM_SYSKEYDOWN, VK_MENU, alt},
+                  {child, WM_SYSKEYDOWN, 'N', alt},
+                  {child, WM_SYSCHAR, u'n', alt},
+                  {main, WM_SYSCOMMAND, SC_KEYMENU, u'n'},
+                  {child, WM_SYSCOMMAND, SC_KEYMENU, u'n'},
+                  {child, WM_SYSKEYUP, 'N'},
+                  {child, WM_SYSKEYUP, VK_MENU},
+                  {child, WM_KEYDOWN, 'N', 1},
+                  {child, WM_CHAR, u'n'},
+                  {child, WM_KEYUP, 'N'}},
+                 {WM_PAINT, WM_ERASEBKGND});
+}
+
 using StepsTest = WindowTest;
 
 TEST_F(StepsTest, AWaitingLoopWithoutStepsGetsQuit) {

@@ -112,6 +112,8 @@ UINT VirtualKey(SDL_Keycode key) {
     case SDLK_LSHIFT:
     case SDLK_RSHIFT:
       return VK_SHIFT;
+    case SDLK_LALT:  // the right one is AltGr on many layouts, and types characters
+      return VK_MENU;
     case SDLK_ESCAPE:
       return VK_ESCAPE;
     case SDLK_SPACE:
