@@ -5,18 +5,12 @@
 #                       and its help file: the program finds its language component and
 #                       the help viewer beside itself, wherever P is
 #   bin/Tessel          a relative link to ../lib/tessel/Tessel, the command people type
-<<<<<<< HEAD
-#   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml and
-#   share/icons/hicolor/<n>x<n>/apps/<id>.png: the menu entry, the software centre's
-#                       entry and the icon, made at build time from the program's own icon
-#   share/doc/tessel/copyright  the licence, GPL-3.0-or-later, in Debian's format
-=======
 #   share/applications/<id>.desktop, share/metainfo/<id>.metainfo.xml,
 #   share/icons/hicolor/<n>x<n>/apps/<id>.png and share/icons/hicolor/scalable/apps/<id>.svg:
 #                       the menu entry (naming P/bin/Tessel), the software centre's entry
 #                       and the icon: the small sizes made at build time from the
 #                       program's own icon, the scalable one for every larger size
->>>>>>> wt-ui
+#   share/doc/tessel/copyright  the licence, GPL-3.0-or-later, in Debian's format
 # The uninstall target removes the files that install_manifest.txt of the last install
 # lists. The tools, tests and benchmarks are not installed.
 include(GNUInstallDirs)
