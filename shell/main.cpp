@@ -87,13 +87,27 @@ void OnCreate(HWND window) {
   ClearTimerFlags();
 }
 
-// The close rule: a running game in landscape asks first; portrait never asks.
-void OnClose(HWND window) {
-  if (HasGameFlags(GF_RUNNING) && portraitLayout == 0 && !ConfirmAbort(window)) return;
+// What the program keeps when it ends: the timers stop, the drawing tools go, and the
+// settings, the players and the best list are written.
+void EndKeepingSettings() {
   StopAllTimers();
   FreeDrawingTools();
   SaveSettings();
+}
+
+// The close rule: a running game in landscape asks first; portrait never asks.
+void OnClose(HWND window) {
+  if (HasGameFlags(GF_RUNNING) && portraitLayout == 0 && !ConfirmAbort(window)) return;
+  EndKeepingSettings();
   DestroyWindow(window);
+}
+
+// The session ends (Ctrl+C, kill, the desktop's logout): the program keeps what a close
+// keeps, and a running game is given up without the question, which nobody could answer
+// now. The platform ends every loop, a question or dialog open now included; the window
+// goes with the program.
+void OnEndSession(WPARAM ending) {
+  if (ending) EndKeepingSettings();
 }
 
 void OnDestroy() {
@@ -308,6 +322,11 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_CLOSE:
       OnClose(window);
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;  // the session may end: nothing is asked
+    case WM_ENDSESSION:
+      OnEndSession(wParam);
       return 0;
     case WM_DESTROY:
       OnDestroy();
