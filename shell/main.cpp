@@ -45,6 +45,7 @@ constexpr LPCWSTR LANGUAGE_COMPONENT = u"TesselLangComp.dll";
 constexpr int EXIT_START_FAILED = 1;  // no language component, or no main window
 
 HICON smallIcon = nullptr;  // the window's small icon, destroyed with the window
+bool sessionEnded = false;  // the session has ended: the program is on its way out
 
 // The model's complaints, owned by the main window.
 void ShowModelMessage(const char16_t* text, const char16_t* caption) {
@@ -77,6 +78,7 @@ void Repaint(HWND window) {
 
 void OnCreate(HWND window) {
   mainWindow = window;
+  sessionEnded = false;
   BuildToolTips();
   CreateCommandBands(window);
   ShowSplash(programModule, window, SPLASH_DURATION);
@@ -107,7 +109,9 @@ void OnClose(HWND window) {
 // now. The platform ends every loop, a question or dialog open now included; the window
 // goes with the program.
 void OnEndSession(WPARAM ending) {
-  if (ending) EndKeepingSettings();
+  if (!ending) return;
+  sessionEnded = true;
+  EndKeepingSettings();
 }
 
 void OnDestroy() {
@@ -284,6 +288,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
+  // The dialogs open when the session ended were closed as Cancel closes them; what they
+  // took on the way out (a winner's name as typed so far) is kept too.
+  if (sessionEnded) SaveSettings();
   // Only the quit message carries an exit code; a failed fetch leaves msg as it was.
   return fetched == 0 ? static_cast<int>(msg.wParam) : 0;
 }
