@@ -531,7 +531,12 @@ struct WatchList {
 // windows is busy (saving, say): one line, the registration withdrawn, the signal's code.
 // Nothing else is given back; the process is gone with it.
 [[noreturn]] void EndOnSecondSignal(int signo) {
-  std::fprintf(stderr, "tessel: ended by a second %s\n", SignalName(signo));
+  // Past standard error's lock, which the busy thread may hold.
+  char line[64];
+  int n = std::snprintf(line, sizeof line, "tessel: ended by a second %s\n", SignalName(signo));
+  if (n > 0 && write(STDERR_FILENO, line, static_cast<size_t>(n)) < 0) {
+    // Nowhere to say it; the exit code still tells.
+  }
   WithdrawRegistrationNow();
   _exit(128 + signo);
 }
