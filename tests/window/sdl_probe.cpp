@@ -6,8 +6,6 @@
 //   "echo"     show "Target" with a 16 × 16 icon, say "ready" once it is on the screen, then
 //              report its stylus, hover, character and size messages one per line until it
 //              is closed
-// In every mode that shows "Target", its window says "query" when asked whether the session
-// may end, and "end 1" (or "end 0") when told that it ends (or does not).
 //   "answered" show a yes/no message box over "Target" that a 50 ms timer answers No (7)
 //              once it is open; the exit code is the box's answer, 9 when the host asks
 //              to record or answer boxes itself
@@ -27,6 +25,8 @@
 //              the program waits on
 //   "saving"   show "Target", say "ready"; told that the session ends, say "saving" and never
 //              come back (a save that hangs)
+// In every mode that shows "Target", its window says "query" when asked whether the session
+// may end, and "end 1" (or "end 0") when told that it ends (or does not).
 #include <unistd.h>
 
 #include <cstdint>
