@@ -44,6 +44,9 @@ void Type(const std::u16string& text);
 void FocusOut();  // the host window loses the focus
 void FocusIn();
 void CloseRequest();  // the host window's close button: WM_CLOSE to the top-level window
+// The session ends, as at an ending signal or the desktop's logout: the windows are asked
+// and told (WM_QUERYENDSESSION, WM_ENDSESSION), and the loops end with exit code `code`.
+void SessionEnd(int code);
 
 // Runs the platform without letting time pass: delivers queued input, dispatches every
 // posted message and paints, then returns.

@@ -11,18 +11,20 @@
 
 // What a host reports. Coordinates are screen pixels, times are the host clock.
 enum class HostEventKind {
-  Press,     // the stylus (left mouse button) touches the screen at (x, y)
-  Move,      // the stylus moves to (x, y)
-  Release,   // the stylus leaves the screen at (x, y)
-  KeyDown,   // key goes down; ch is the character it types when TranslateMessage should make one
-  KeyUp,     // key goes up
-  Char,      // a typed character ch that comes without a key (text input)
-  FocusIn,   // the host window got the keyboard focus
-  FocusOut,  // the host window lost it
-  Close,     // the user asked to close the host window
-  Resize,    // the screen is now x × y pixels
-  Wake,      // a watched descriptor is readable
-  Wheel,     // the mouse wheel turned by `wheel` where the stylus last was
+  Press,       // the stylus (left mouse button) touches the screen at (x, y)
+  Move,        // the stylus moves to (x, y)
+  Release,     // the stylus leaves the screen at (x, y)
+  KeyDown,     // key goes down; ch is the character it types when TranslateMessage should make one
+  KeyUp,       // key goes up
+  Char,        // a typed character ch that comes without a key (text input)
+  FocusIn,     // the host window got the keyboard focus
+  FocusOut,    // the host window lost it
+  Close,       // the user asked to close the host window
+  SessionEnd,  // the session ends (an ending signal, the desktop's logout): the program
+               // saves what a close saves and ends, without a question, with exit code x
+  Resize,      // the screen is now x × y pixels
+  Wake,        // a watched descriptor is readable
+  Wheel,       // the mouse wheel turned by `wheel` where the stylus last was
 };
 
 struct HostEvent {
@@ -124,6 +126,11 @@ const Surface& ComposeScreen();
 // Functions that reset other platform modules' state when the window manager starts
 // afresh (for tests that must not see each other's objects). Called in order of adding.
 void AddPlatformResetHook(void (*hook)());
+
+// Removes this process's registration for other starts (FindWindow in another process no
+// longer finds its windows) and touches nothing else; safe on any thread. For a host that
+// ends the process where it stands while the thread of the windows is busy.
+void WithdrawRegistrationNow();
 
 // The innermost message box open now (its dialog window); null when none is open.
 HWND OpenMessageBox();

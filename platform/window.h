@@ -19,7 +19,13 @@ constexpr UINT WM_GETTEXT = 0x000D;
 constexpr UINT WM_GETTEXTLENGTH = 0x000E;
 constexpr UINT WM_PAINT = 0x000F;
 constexpr UINT WM_CLOSE = 0x0010;
+// The session ends (an ending signal, the desktop's logout). Every top-level window is asked
+// first whether it may end (an answer of FALSE refuses; no person can be asked), then told
+// the outcome with WM_ENDSESSION (wParam TRUE: it ends). Once it ends, the quit message is
+// already posted: every modal loop and the program's loop end on it.
+constexpr UINT WM_QUERYENDSESSION = 0x0011;
 constexpr UINT WM_QUIT = 0x0012;
+constexpr UINT WM_ENDSESSION = 0x0016;
 constexpr UINT WM_ERASEBKGND = 0x0014;
 constexpr UINT WM_SHOWWINDOW = 0x0018;
 constexpr UINT WM_SETFONT = 0x0030;
@@ -285,8 +291,8 @@ BOOL TranslateMessage(const MSG* msg);  // WM_(SYS)KEYDOWN of a character key po
 LRESULT DispatchMessage(const MSG* msg);
 BOOL PostMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);
 LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam);  // a direct call
-void PostQuitMessage(int exitCode);
-DWORD GetTickCount();  // the host's clock, milliseconds
+void PostQuitMessage(int exitCode);  // after a session end, every quit carries its code
+DWORD GetTickCount();                // the host's clock, milliseconds
 
 // Painting.
 BOOL InvalidateRect(HWND hwnd, const RECT* rect, BOOL erase);  // null rect: the whole client area

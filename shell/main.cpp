@@ -45,6 +45,7 @@ constexpr LPCWSTR LANGUAGE_COMPONENT = u"TesselLangComp.dll";
 constexpr int EXIT_START_FAILED = 1;  // no language component, or no main window
 
 HICON smallIcon = nullptr;  // the window's small icon, destroyed with the window
+bool sessionEnded = false;  // the session has ended: the program is on its way out
 
 // The model's complaints, owned by the main window.
 void ShowModelMessage(const char16_t* text, const char16_t* caption) {
@@ -77,6 +78,7 @@ void Repaint(HWND window) {
 
 void OnCreate(HWND window) {
   mainWindow = window;
+  sessionEnded = false;
   BuildToolTips();
   CreateCommandBands(window);
   ShowSplash(programModule, window, SPLASH_DURATION);
@@ -87,13 +89,29 @@ void OnCreate(HWND window) {
   ClearTimerFlags();
 }
 
-// The close rule: a running game in landscape asks first; portrait never asks.
-void OnClose(HWND window) {
-  if (HasGameFlags(GF_RUNNING) && portraitLayout == 0 && !ConfirmAbort(window)) return;
+// What the program keeps when it ends: the timers stop, the drawing tools go, and the
+// settings, the players and the best list are written.
+void EndKeepingSettings() {
   StopAllTimers();
   FreeDrawingTools();
   SaveSettings();
+}
+
+// The close rule: a running game in landscape asks first; portrait never asks.
+void OnClose(HWND window) {
+  if (HasGameFlags(GF_RUNNING) && portraitLayout == 0 && !ConfirmAbort(window)) return;
+  EndKeepingSettings();
   DestroyWindow(window);
+}
+
+// The session ends (Ctrl+C, kill, the desktop's logout): the program keeps what a close
+// keeps, and a running game is given up without the question, which nobody could answer
+// now. The platform ends every loop, a question or dialog open now included; the window
+// goes with the program.
+void OnEndSession(WPARAM ending) {
+  if (!ending) return;
+  sessionEnded = true;
+  EndKeepingSettings();
 }
 
 void OnDestroy() {
@@ -271,6 +289,9 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
     TranslateMessage(&msg);
     DispatchMessage(&msg);
   }
+  // The dialogs open when the session ended were closed as Cancel closes them; what they
+  // took on the way out (a winner's name as typed so far) is kept too.
+  if (sessionEnded) SaveSettings();
   // Only the quit message carries an exit code; a failed fetch leaves msg as it was.
   return fetched == 0 ? static_cast<int>(msg.wParam) : 0;
 }
@@ -309,6 +330,11 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
       return 0;
     case WM_CLOSE:
       OnClose(window);
+      return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;  // the session may end: nothing is asked
+    case WM_ENDSESSION:
+      OnEndSession(wParam);
       return 0;
     case WM_DESTROY:
       OnDestroy();

@@ -73,6 +73,8 @@ LRESULT DefWindowProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_CLOSE:
       DestroyWindow(hwnd);
       return 0;
+    case WM_QUERYENDSESSION:
+      return TRUE;
     case WM_ERASEBKGND:
       return EraseBackground(w, reinterpret_cast<HDC>(wParam));
     case WM_PAINT: {

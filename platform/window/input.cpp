@@ -178,6 +178,38 @@ void CloseRequest() {
   if (w != nullptr) PostMessage(w->handle, WM_CLOSE, 0, 0);
 }
 
+// The session ends: the top-level windows, oldest first, are asked whether they may end;
+// those asked are told the outcome. When none refuses, the quit message carrying the code
+// goes out before they are told, so that whatever they do on the way out (a message box
+// about a failure) meets it at once; the modal loops open now end on it, and then the
+// program's own loop. A session that has ended does not end again.
+void EndSession(int code) {
+  if (state->sessionEnded) return;
+  std::vector<HWND> tops = state->topLevels;
+  std::sort(tops.begin(), tops.end(), [](HWND a, HWND b) {
+    return reinterpret_cast<uintptr_t>(a) < reinterpret_cast<uintptr_t>(b);
+  });
+  std::vector<HWND> asked;
+  bool ends = true;
+  for (HWND h : tops) {
+    Wnd* w = Find(h);
+    if (w == nullptr || w->destroying) continue;
+    asked.push_back(h);
+    if (Call(w, WM_QUERYENDSESSION, 0, 0) == FALSE) {
+      ends = false;
+      break;
+    }
+  }
+  if (ends) {
+    PostQuitMessage(code);
+    state->sessionEnded = true;
+    state->sessionCode = code;
+  }
+  for (HWND h : asked)
+    if (Wnd* w = Find(h))
+      if (!w->destroying) Call(w, WM_ENDSESSION, ends ? TRUE : FALSE, 0);
+}
+
 bool OwnedByChain(Wnd* w, HWND owner) {
   for (Wnd* o = Find(w->owner); o != nullptr; o = Find(o->owner))
     if (o->handle == owner) return true;
@@ -214,6 +246,9 @@ void HandleHostEvent(const HostEvent& e) {
       break;
     case HostEventKind::Close:
       CloseRequest();
+      break;
+    case HostEventKind::SessionEnd:
+      EndSession(e.x);
       break;
     case HostEventKind::Resize:
       HostScreenChanged(e.x, e.y);

@@ -19,6 +19,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -71,6 +72,17 @@ struct Instances {
 };
 
 Instances inst;
+
+// A descriptor of the folder of its own, open while this process is registered there, so
+// that a thread other than the one that runs the window manager can withdraw the
+// registration (WithdrawRegistrationNow) whatever that one does with inst meanwhile.
+// Whoever takes it from here closes it.
+std::atomic<int> withdrawFolder{-1};
+
+void ForgetWithdrawFolder() {
+  int fd = withdrawFolder.exchange(-1);
+  if (fd >= 0) close(fd);
+}
 
 std::string Name(pid_t pid, const char* suffix) {
   return std::to_string(static_cast<long long>(pid)) + suffix;
@@ -227,6 +239,11 @@ bool Listen() {
   }
   inst.listenFd = fd;
   inst.owner = getpid();
+  if (withdrawFolder.load() < 0) {
+    int copy = fcntl(inst.dirFd, F_DUPFD_CLOEXEC, 0);
+    int none = -1;
+    if (copy >= 0 && !withdrawFolder.compare_exchange_strong(none, copy)) close(copy);
+  }
   if (CurrentHost().watchDescriptor != nullptr) {
     CurrentHost().watchDescriptor(inst.readyFd);
     inst.watched = true;
@@ -255,6 +272,7 @@ void RemoveFiles(pid_t pid) {
 void Withdraw() {
   bool mine = inst.owner == getpid();
   CloseAll();
+  if (mine) ForgetWithdrawFolder();
   if (mine && inst.dirFd >= 0) RemoveFiles(getpid());
   inst.filed = false;
 }
@@ -515,3 +533,14 @@ int InstancesWindowText(HWND proxy, LPWSTR buffer, int size) {
 }
 
 }  // namespace wm
+
+void WithdrawRegistrationNow() {
+  int fd = withdrawFolder.exchange(-1);
+  if (fd < 0) return;
+  char name[32];
+  for (const char* suffix : {".reg", ".sock"}) {
+    std::snprintf(name, sizeof name, "%lld%s", static_cast<long long>(getpid()), suffix);
+    unlinkat(fd, name, 0);
+  }
+  close(fd);
+}

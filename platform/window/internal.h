@@ -91,6 +91,8 @@ struct State {
   unsigned long posts = 0;         // counts every post, so that retrieval notices new ones
   bool quitPending = false;
   int quitCode = 0;
+  bool sessionEnded = false;  // a session end was accepted: every quit carries sessionCode
+  int sessionCode = 0;
   std::vector<Timer> timers;
   unsigned long nextTimerSerial = 0;
   UINT_PTR nextThreadTimerId = 0x7000;

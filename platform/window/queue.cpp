@@ -122,7 +122,9 @@ LRESULT SendMessage(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 void PostQuitMessage(int exitCode) {
   state->quitPending = true;
-  state->quitCode = exitCode;
+  // A window destroyed on the way out posts its own quit; the program still leaves with the
+  // code of the session's end.
+  state->quitCode = state->sessionEnded ? state->sessionCode : exitCode;
   state->posts++;
 }
 

@@ -5,10 +5,12 @@
 # a person starts a game through the toolbar and the new-game dialog and drags a white
 # piece from the hand onto the board, which the screen then shows standing there; a close
 # request as a window manager sends it asks first while the game runs, and Yes ends the
-# program with exit code 0. Started again, SIGTERM closes it the same way (exit code 0), and
-# a window destroyed by another program ends it with one line and exit code 1; each time
-# its registration for a second start is withdrawn. The help viewer, in German and in
-# English, bears its help file's title with its dash in both properties.
+# program with exit code 0. Started again with a game running and the sound switched on the
+# toolbar, SIGINT (while the close question is open) and SIGTERM end it without a further
+# question, with exit code 128 + the signal's number, and the changed setting is in the
+# registry file; a window destroyed by another program ends it with one line and exit code
+# 1; each time its registration for a second start is withdrawn. The help viewer, in German
+# and in English, bears its help file's title with its dash in both properties.
 # Usage: tessel_e2e.sh TESSEL X11-CLOSE X11-PIXEL X11-TITLE TESSEL-HELP. Exit 77 (skipped)
 # only when Xvfb is missing.
 set -uo pipefail
@@ -55,6 +57,8 @@ export SDL_AUDIODRIVER=dummy
 export TESSEL_SCREEN=480x240
 export TESSEL_SCALE=2
 scale=2
+# The settings in a file of the test's own.
+export TESSEL_REGISTRY="$work/registry"
 # The system's D-Bus library keeps a little memory to the end; only it is excused, so the
 # program's own leaks are still reported.
 export LSAN_OPTIONS="${LSAN_OPTIONS:+$LSAN_OPTIONS:}print_suppressions=0:suppressions=$here/lsan.supp"
@@ -120,20 +124,31 @@ LAST_BAR=(81 132)       # the ninth bar of white's box, the piece taken first
 ON_THE_WAY=(200 70)     # an empty spot of the board between the outer and middle squares
 TARGET=(239 52)         # grid point (3, 0): GridToX(3), GridToY(0)
 UNDO_ARROW=(260 11)     # inside the arrow of the toolbar's undo button
+SOUND_FACE=(307 5)      # the sound button's face: white dots while on, plain grey while off
+GREY=c0c0c0
 QUESTION=(90 82)        # the caption of the message box asking to abandon the game
+SOUND_SWITCH=(315 13)   # the toolbar's sound button
 YES=(198 150)           # its Yes button
 
 # The splash covers the toolbar for four seconds of the game's own clock.
-wait_for 60 shows "${NEW_OUTLINE[@]}" "$BLACK" ||
-  fail "the toolbar's new-game button did not appear after the splash"
-echo "splash over: the new-game button shows"
+wait_for_toolbar() {
+  wait_for 60 shows "${NEW_OUTLINE[@]}" "$BLACK" ||
+    fail "the toolbar's new-game button did not appear after the splash"
+}
 
-click "${NEW_BUTTON[@]}" || fail "xdotool could not click the new-game button"
-wait_for 30 shows "${DIALOG_CAPTION[@]}" "$NAVY" || fail "the new-game dialog did not open"
-# A person on either side is what the dialog offers first.
-click "${DIALOG_OK[@]}" || fail "xdotool could not click OK"
-wait_for 30 shows "${WHITE_ARROW[@]}" "$WHITE" ||
-  fail "no game began: white's turn arrow does not show"
+# Starts a game of two people through the toolbar and the new-game dialog.
+new_game() {
+  click "${NEW_BUTTON[@]}" || fail "xdotool could not click the new-game button"
+  wait_for 30 shows "${DIALOG_CAPTION[@]}" "$NAVY" || fail "the new-game dialog did not open"
+  # A person on either side is what the dialog offers first.
+  click "${DIALOG_OK[@]}" || fail "xdotool could not click OK"
+  wait_for 30 shows "${WHITE_ARROW[@]}" "$WHITE" ||
+    fail "no game began: white's turn arrow does not show"
+}
+
+wait_for_toolbar
+echo "splash over: the new-game button shows"
+new_game
 shows_not "${TARGET[@]}" "$WHITE" || fail "grid point (3, 0) is not empty at the start"
 shows_not "${UNDO_ARROW[@]}" "$BLUE" || fail "undo is offered before the first move"
 echo "new game: white to move"
@@ -170,23 +185,54 @@ echo "close request: asked, Yes, exit code 0"
 withdrawn() { [ -z "$(ls -A "$TESSEL_RUNTIME_DIR")" ]; }
 withdrawn || fail "the registration outlived the program: $(ls -A "$TESSEL_RUNTIME_DIR")"
 
-# Starts the program again and waits for its window.
+# Starts the program again and waits for its window. A command started in the background
+# of a script ignores SIGINT from the start, and the program keeps to that; started as
+# from a terminal, it takes Ctrl+C.
 start_again() {
-  "$tessel" >"$work/again.log" 2>&1 &
+  env --default-signal=INT "$tessel" >"$work/again.log" 2>&1 &
   first=$!
   wait_for 60 one_window || fail "no window titled \"The Tessel\" appeared when started again"
   window=$(windows)
 }
 
-start_again
-kill -TERM "$first"
-wait_for 60 ended || fail "the program did not end after SIGTERM"
-wait "$first"
-code=$?
-first=""
-[ "$code" -eq 0 ] || fail "SIGTERM ended the program with exit code $code"
-withdrawn || fail "the registration outlived SIGTERM: $(ls -A "$TESSEL_RUNTIME_DIR")"
-echo "SIGTERM: exit code 0, registration withdrawn"
+# The registry file holds SoundOn with that value (0 or 1).
+stored_sound() { grep -qx "\"SoundOn\"=dword:0000000$1" "$TESSEL_REGISTRY"; }
+
+# Started again with a game running, the sound is switched on the toolbar (from $1 to $2);
+# the signal $3 ends the program, with the close question open when $4 is "asking". The
+# program ends without a further question, with 128 + the signal's number, keeping the
+# sound as switched.
+signal_keeps_the_setting() {
+  local before=$1 after=$2 signal=$3 asking=$4 face
+  stored_sound "$before" || fail "the registry does not hold SoundOn=$before before $signal"
+  start_again
+  wait_for_toolbar
+  new_game
+  [ "$after" -eq 1 ] && face=$WHITE || face=$GREY
+  click "${SOUND_SWITCH[@]}" || fail "xdotool could not click the sound button"
+  wait_for 30 shows "${SOUND_FACE[@]}" "$face" || fail "the sound button did not switch"
+  stored_sound "$before" || fail "the switched sound was stored before the program ended"
+  if [ "$asking" = asking ]; then
+    "$closer" "$window" >/dev/null 2>&1 || fail "the close request could not be sent"
+    wait_for 30 shows "${QUESTION[@]}" "$NAVY" || fail "closing during a game did not ask first"
+  fi
+  kill -"$signal" "$first"
+  wait_for 60 ended || fail "the program did not end after $signal"
+  wait "$first"
+  code=$?
+  first=""
+  [ "$code" -eq $((128 + $(kill -l "$signal"))) ] ||
+    fail "$signal ended the program with exit code $code"
+  ! grep -q "ended by" "$work/again.log" || fail "$signal did not end the program by itself"
+  stored_sound "$after" ||
+    fail "SoundOn=$after is not in the registry after $signal: $(grep SoundOn "$TESSEL_REGISTRY")"
+  withdrawn || fail "the registration outlived $signal: $(ls -A "$TESSEL_RUNTIME_DIR")"
+  echo "$signal during a game${asking:+ with the close question open}: exit code $code," \
+    "SoundOn=$after kept, registration withdrawn"
+}
+
+signal_keeps_the_setting 1 0 INT asking
+signal_keeps_the_setting 0 1 TERM ""
 
 start_again
 xdotool windowclose "$window" || fail "xdotool could not destroy the window"
@@ -220,7 +266,7 @@ for case in "de:The Tessel – Hilfe" "en:The Tessel – Help"; do
   wait "$help"
   code=$?
   first=""
-  [ "$code" -eq 0 ] || fail "SIGTERM ended the help viewer ($language) with exit code $code"
+  [ "$code" -eq 143 ] || fail "SIGTERM ended the help viewer ($language) with exit code $code, not 143"
   echo "help viewer ($language): \"$want\" in WM_NAME and _NET_WM_NAME"
 done
 echo "PASS"

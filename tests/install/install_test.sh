@@ -14,8 +14,8 @@
 #    shows the error box "Can't load library file TesselLangComp.dll") and keeps running;
 #  - the installed help viewer opens the installed help file (its window then bears the
 #    file's title, not the bare "Hilfe" of a file not found);
-#  - both close on SIGTERM with exit code 0, their leaks checked (only the system's D-Bus
-#    library is excused);
+#  - both end by themselves on SIGTERM with exit code 143 (128 + the signal's number), their
+#    leaks checked (only the system's D-Bus library is excused);
 #  - the uninstall target removes every installed file.
 # Usage: install_test.sh BUILD APP-ID LIBRARY-DIR BIN-DIR DATA-DIR "ICON-SIZES"
 # Exit 77 (skipped) only when Xvfb is missing.
@@ -251,16 +251,16 @@ window_named '^Error$' && fail "the installed program shows an error box"
 grep -q "Can't load" "$work/game.log" && fail "the installed program could not load something"
 echo "the installed program runs with its language component"
 
-# SIGTERM is the desktop's close request: the program ends by itself with exit code 0.
+# SIGTERM ends the session: the program ends by itself with exit code 128 + 15.
 ends_on_sigterm() {
   kill -TERM "$1" 2>/dev/null
   wait_for 30 eval "! alive $1" || fail "$2 did not end after SIGTERM"
   wait "$1"
   local code=$?
-  [ "$code" -eq 0 ] || fail "$2 ended with exit code $code after SIGTERM"
+  [ "$code" -eq 143 ] || fail "$2 ended with exit code $code after SIGTERM"
 }
 ends_on_sigterm "$game" "the installed program"
-echo "the installed program closes on SIGTERM with exit code 0"
+echo "the installed program ends on SIGTERM with exit code 143"
 
 [ -f "$prefix/$libdir/Tessel Help.htc" ] || fail "no help file beside the help viewer"
 help_shown() { window_named '^The Tessel.*Hilfe$' || window_named '^Hilfe$' || ! alive "$help"; }
@@ -272,7 +272,7 @@ alive "$help" || fail "the installed help viewer ended"
 window_named '^The Tessel.*Hilfe$' || fail "the installed help viewer did not find its help file"
 echo "the installed help viewer shows the installed help file"
 ends_on_sigterm "$help" "the installed help viewer"
-echo "the installed help viewer closes on SIGTERM with exit code 0"
+echo "the installed help viewer ends on SIGTERM with exit code 143"
 
 # --- Uninstall -------------------------------------------------------------------------------
 cmake --build "$build" --target uninstall >"$work/uninstall.log" 2>&1 || fail "the uninstall target failed"

@@ -14,6 +14,7 @@
 #include "shell/app.h"
 #include "shell/commands.h"
 #include "shell/timers.h"
+#include "store/settings.h"
 #include "tests/play/moves.h"
 #include "tests/shell/program.h"
 
@@ -181,6 +182,38 @@ INSTANTIATE_TEST_SUITE_P(
                     NameCase{"ThirtyCharactersKeepTwentyNine", u"abcdefghijklmnopqrstuvwxyz0123",
                              IDOK, u"abcdefghijklmnopqrstuvwxyz012"}),
     [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+// The session ends (Ctrl+C, say) while the winner types a name: the name dialog closes as
+// Cancel closes it, the entry is made with the name typed so far, and the next start finds
+// it in the list.
+TEST_F(BestListTest, AWinnerNamedWhenTheSessionEndsIsKept) {
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    WhiteWinsNow();
+    SetList({200, 300});
+    RepaintMainWindow();
+    DragOnScreen(ScreenAt({6, 3}), ScreenAt({6, 0}));
+    headless::QueueAnswer(IDOK);
+    DoubleTapOnScreen(ScreenAt({0, 3}));
+  });
+  Step([&] {
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    SetFocus(GetDlgItem(dialog, ID_NAME_EDIT));
+    headless::Type(u"Anna");
+    headless::RunUntilIdle();
+    headless::SessionEnd(128 + 15);
+  });
+  EXPECT_EQ(RunProgram(), 128 + 15);
+  EXPECT_EQ(ListTimes(), (std::vector<uint32_t>{125, 200, 300, 0, 0}));
+  headless::Stop();
+  std::memset(BestList, 0, sizeof BestList);
+  headless::Start(480, 240);
+  LoadSettings();
+  EXPECT_EQ(ListTimes(), (std::vector<uint32_t>{125, 200, 300, 0, 0}));
+  EXPECT_EQ(std::u16string(BestList[0].name), u"Anna");
+}
 
 TEST_F(BestListTest, ASlowWinShowsNeitherDialog) {
   Screen(480, 240);

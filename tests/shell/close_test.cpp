@@ -1,8 +1,11 @@
 // The close rule: a running game in landscape asks first, and No keeps everything as it
 // was; portrait and a program without a game close at once. The exit command and the
-// host's close button go the same way.
+// host's close button go the same way. The end of the session (Ctrl+C, kill, the desktop's
+// logout) keeps what a close keeps without asking, whatever is open.
+#include <cstring>
 #include <string>
 
+#include "dialogs/bestlist.h"
 #include "game/board.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
@@ -11,6 +14,7 @@
 #include "shell/app.h"
 #include "shell/commands.h"
 #include "shell/timers.h"
+#include "store/settings.h"
 #include "tests/shell/program.h"
 
 namespace {
@@ -150,5 +154,81 @@ TEST_F(CloseTest, AskingTwiceAfterNoStillHonoursTheSecondAnswer) {
   EXPECT_EQ(RunProgram(), 0);
   EXPECT_EQ(BoxCount(), 2);
 }
+
+struct SessionCase {
+  const char* name;
+  WORD opens;     // the command whose question or dialog is open at the end; 0: none
+  bool question;  // it is the question whether to abandon the game
+};
+
+void PrintTo(const SessionCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class SessionEndTest : public ProgramTest, public testing::WithParamInterface<SessionCase> {};
+
+constexpr int SIGINT_CODE = 128 + 2;
+
+// The session ends during a game, with a question or a dialog open: nothing more is asked,
+// whatever is open ends with the harmless answer, the timers stop, and the settings, the
+// players and the best list are in the registry; the program ends with the session's code.
+TEST_P(SessionEndTest, KeepsWhatACloseKeepsWithoutAskingAndEndsTheLoops) {
+  const SessionCase c = GetParam();
+  static constexpr char16_t NAME[] = u"J\u00fcrgen";
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    StartAGame();
+    Command(CMD_SOUND);  // switched off on the toolbar
+    ASSERT_EQ(SoundOn, 0);
+    playerInfo[BLACK].isComputer = 1;
+    BestList[0].seconds = 95;
+    std::memcpy(BestList[0].name, NAME, sizeof NAME);
+    if (c.opens != 0)
+      PostMessage(mainWindow, WM_COMMAND, c.opens, 0);  // the next step runs inside it
+    else
+      headless::SessionEnd(SIGINT_CODE);
+  });
+  if (c.opens != 0) {
+    Step([&] {
+      EXPECT_FALSE(IsWindowEnabled(mainWindow)) << "nothing modal is open";
+      EXPECT_EQ(BoxCount(), c.question ? 1 : 0);
+      headless::SessionEnd(SIGINT_CODE);
+    });
+  }
+  EXPECT_EQ(RunProgram(), SIGINT_CODE);
+  // No question came on the way out; the open one was answered No.
+  ASSERT_EQ(BoxCount(), c.question ? 1 : 0);
+  if (c.question) {
+    ExpectTheQuestion(headless::MessageBoxes()[0]);
+    EXPECT_EQ(headless::MessageBoxes()[0].answer, IDNO);
+  }
+  EXPECT_EQ(clockArmed, 0u);
+  EXPECT_EQ(whitePen, nullptr);
+
+  // What the next start reads.
+  headless::Stop();
+  SoundOn = 1;
+  playerInfo[BLACK].isComputer = 0;
+  std::memset(BestList, 0, sizeof BestList);
+  headless::Start(480, 240);
+  LoadSettings();
+  EXPECT_EQ(SoundOn, 0);
+  EXPECT_EQ(playerInfo[BLACK].isComputer, 1);
+  EXPECT_EQ(BestList[0].seconds, 95u);
+  EXPECT_EQ(std::u16string(BestList[0].name), NAME);
+}
+
+INSTANTIATE_TEST_SUITE_P(Open, SessionEndTest,
+                         testing::Values(SessionCase{"Nothing", 0, false},
+                                         SessionCase{"TheCloseQuestion", CMD_EXIT, true},
+                                         SessionCase{"TheStopQuestion", CMD_STOP, true},
+                                         SessionCase{"TheNewGameDialog", CMD_NEW, false},
+                                         SessionCase{"TheSettingsDialog", CMD_SETTINGS, false},
+                                         SessionCase{"TheBestList", CMD_BEST_LIST, false},
+                                         SessionCase{"TheAboutBox", CMD_ABOUT, false}),
+                         [](const testing::TestParamInfo<SessionCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace

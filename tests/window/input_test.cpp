@@ -1,6 +1,6 @@
 // Input: the stylus to the window under it or to the capture, double taps, disabled and
-// modal-covered windows, the keyboard focus and the host window's focus, caption buttons
-// and the host's close request.
+// modal-covered windows, the keyboard focus and the host window's focus, caption buttons,
+// the host's close request and the end of the session.
 #include <ostream>
 #include <vector>
 
@@ -195,6 +195,62 @@ TEST_F(InputTest, HostCloseRequestGoesToTheModalWindowWhileItIsOpen) {
   std::vector<Seen> got = TakeOnly({WM_CLOSE});
   ASSERT_EQ(got.size(), 1u);
   EXPECT_EQ(got[0].hwnd, modal);
+}
+
+// The quit message waiting now, if any: its code, else -1.
+long PendingQuit() {
+  MSG msg;
+  if (!PeekMessage(&msg, nullptr, WM_QUIT, WM_QUIT, PM_NOREMOVE)) return -1;
+  return static_cast<long>(msg.wParam);
+}
+
+// The session's end asks every top-level window, oldest first, and tells each that it ends;
+// the loops then end with the session's code, also when a window destroyed on the way out
+// posts a quit of its own. Children are not asked.
+TEST_F(InputTest, HostSessionEndAsksEveryTopLevelWindowAndEndsTheLoopsWithItsCode) {
+  HWND modal = Make("modal", WS_POPUP | WS_VISIBLE, 0, 150, 100, 50, main);
+  EnableWindow(main, FALSE);
+  hook = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (hwnd == modal && msg == WM_ENDSESSION) {
+      DestroyWindow(modal);
+      PostQuitMessage(0);
+    }
+    return std::nullopt;
+  };
+  Take();
+  headless::SessionEnd(130);
+  Run();
+  ExpectMessages(
+      {{main, WM_QUERYENDSESSION},
+       {modal, WM_QUERYENDSESSION},
+       {main, WM_ENDSESSION, TRUE},
+       {modal, WM_ENDSESSION, TRUE}},
+      {WM_PAINT, WM_ERASEBKGND, WM_DESTROY, WM_ENABLE, WM_ACTIVATE, WM_SETFOCUS, WM_KILLFOCUS});
+  EXPECT_EQ(PendingQuit(), 130);
+  MSG msg;
+  EXPECT_EQ(GetMessage(&msg, nullptr, 0, 0), 0);
+  EXPECT_EQ(msg.wParam, 130u);
+  // The session has ended; a second end changes nothing.
+  headless::SessionEnd(143);
+  Run();
+  EXPECT_EQ(TakeOnly({WM_QUERYENDSESSION, WM_ENDSESSION}).size(), 0u);
+}
+
+// A window that refuses stops the asking: those asked are told that the session goes on,
+// and no loop ends.
+TEST_F(InputTest, HostSessionEndRefusedByAWindowGoesOn) {
+  HWND other = Make("other", WS_VISIBLE, 0, 150, 100, 50);
+  hook = [&](HWND hwnd, UINT msg, WPARAM, LPARAM) -> std::optional<LRESULT> {
+    if (hwnd == main && msg == WM_QUERYENDSESSION) return FALSE;
+    return std::nullopt;
+  };
+  Take();
+  headless::SessionEnd(143);
+  Run();
+  ExpectMessages({{main, WM_QUERYENDSESSION}, {main, WM_ENDSESSION, FALSE}}, paints);
+  EXPECT_EQ(PendingQuit(), -1);
+  EXPECT_TRUE(IsWindow(main));
+  EXPECT_TRUE(IsWindow(other));
 }
 
 class CaptionTest : public WindowTest {

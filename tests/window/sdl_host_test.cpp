@@ -737,18 +737,28 @@ struct SignalCase {
   const char* again;  // the probe's line after which the signal is sent again; "": once
   int code;           // the exit code
   const char* said;   // in the one line on standard error; "" when nothing is said
+  const char* told;   // the probe's lines after "ready"; null when not looked at
 };
 
-// An ending signal is the desktop's close request; the program ends even when it would ask a
-// question or has a message box open, and its registration goes with it.
-TEST_F(SdlHostTest, AnEndingSignalClosesTheProgramWithoutWaitingForAnAnswer) {
+// An ending signal ends the session: the windows are asked whether they may end and told
+// that they do, without a question to a person, a box open before included; the program
+// ends with the signal's code and its registration goes with it. A program that refuses
+// ends when it waits for input again, or at the second signal; so does one that hangs on the
+// way out.
+TEST_F(SdlHostTest, AnEndingSignalEndsTheSessionWithoutWaitingForAnAnswer) {
   const SignalCase cases[] = {
-      {"echo", SIGTERM, "", 0, ""},  // closes as at the window's close button
-      {"echo", SIGINT, "", 0, ""},
-      {"ask", SIGTERM, "", 128 + SIGTERM, "ended by SIGTERM"},  // its question is not waited for
-      {"box", SIGINT, "", 128 + SIGINT, "ended by SIGINT"},     // nor a box open before
-      // A program that neither closes nor waits ends at the second signal.
-      {"spin", SIGTERM, "asked", 128 + SIGTERM, "ended by a second SIGTERM"},
+      {"echo", SIGTERM, "", 128 + SIGTERM, "", "query\nend 1\n"},
+      {"echo", SIGINT, "", 128 + SIGINT, "", "query\nend 1\n"},
+      {"echo", SIGHUP, "", 128 + SIGHUP, "", "query\nend 1\n"},
+      {"ask", SIGTERM, "", 128 + SIGTERM, "", "query\nend 1\n"},  // it does not ask
+      {"box", SIGINT, "", 128 + SIGINT, "", "query\nend 1\n"},    // the box open ends
+      {"refuse", SIGTERM, "", 128 + SIGTERM,
+       "ended by SIGTERM: the program still waited for input after the session end",
+       "refused\nend 0\n"},
+      // A program that neither ends nor waits ends at the second signal.
+      {"spin", SIGTERM, "refused", 128 + SIGTERM, "ended by a second SIGTERM", nullptr},
+      // So does one whose saving does not come back.
+      {"saving", SIGINT, "saving", 128 + SIGINT, "ended by a second SIGINT", nullptr},
   };
   for (const SignalCase& c : cases) {
     std::string where = std::string(c.mode) + " signal " + std::to_string(c.signo);
@@ -762,12 +772,16 @@ TEST_F(SdlHostTest, AnEndingSignalClosesTheProgramWithoutWaitingForAnAnswer) {
       kill(run.pid, c.signo);
     }
     std::string err = ReadAll(run.err);
+    std::string out = ReadAll(run.out);
     EXPECT_EQ(Finish(run), c.code) << where << ": " << err;
     if (*c.said == '\0') {
       EXPECT_EQ(err, "") << where;
     } else {
       EXPECT_NE(err.find(c.said), std::string::npos) << where << ": " << err;
       EXPECT_EQ(err.find('\n'), err.size() - 1) << where << ": one line: " << err;
+    }
+    if (c.told != nullptr) {
+      EXPECT_EQ(out, c.told) << where;
     }
     EXPECT_EQ(Joined(FilesIn(dir)), "") << where;
   }

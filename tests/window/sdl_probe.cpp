@@ -14,12 +14,19 @@
 //   "single"   start as the program does: wait for a byte on standard input, then look for
 //              "Target"; when found, bring it to the front and end with exit code 10, else
 //              go on as "serve"
-//   "ask"      show "Target", say "ready"; a close request asks whether to close in a
-//              message box, as the program does during a game; exit code 0 once closed
+//   "ask"      show "Target", say "ready"; a close request says "asking" and asks whether to
+//              close in a message box, as the program does during a game; exit code 0 once
+//              closed
 //   "box"      show "Target" with a message box in front of it, say "ready" from within
 //              the box's loop; after the box, go on until "Target" is closed (exit code 0)
 //   "spin"     show "Target", say "ready", and take messages without ever waiting for one;
-//              a close request is answered with "asked" and otherwise ignored
+//              the session's end is refused with "refused"
+//   "refuse"   show "Target", say "ready"; the session's end is refused with "refused", and
+//              the program waits on
+//   "saving"   show "Target", say "ready"; told that the session ends, say "saving" and never
+//              come back (a save that hangs)
+// In every mode that shows "Target", its window says "query" when asked whether the session
+// may end, and "end 1" (or "end 0") when told that it ends (or does not).
 #include <unistd.h>
 
 #include <cstdint>
@@ -46,6 +53,24 @@ void Say(const char* format, long a, long b) {
   std::printf(format, a, b);
   std::printf("\n");
   std::fflush(stdout);
+}
+
+// The session's end as a window sees it; false when the message is another.
+bool SessionMessage(UINT msg, WPARAM wParam, LRESULT* result) {
+  bool refusing = mode == u"spin" || mode == u"refuse";
+  if (msg == WM_QUERYENDSESSION) {
+    Say(refusing ? "refused" : "query", 0, 0);
+    *result = refusing ? FALSE : TRUE;
+    return true;
+  }
+  if (msg != WM_ENDSESSION) return false;
+  Say("end %ld", static_cast<long>(wParam), 0);
+  if (wParam && mode == u"saving") {
+    Say("saving", 0, 0);
+    for (;;) pause();
+  }
+  *result = 0;
+  return true;
 }
 
 LRESULT Echo(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
@@ -116,12 +141,14 @@ void SetProbeIcon(HWND hwnd) {
 }
 
 LRESULT ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
+  LRESULT result = 0;
+  if (SessionMessage(msg, wParam, &result)) return result;
   if (echoing) return Echo(hwnd, msg, wParam, lParam);
   if (splashing && msg == WM_DESTROY) {
     PostQuitMessage(5);
     return 0;
   }
-  bool asking = mode == u"ask" || mode == u"box";
+  bool asking = mode == u"ask" || mode == u"box" || mode == u"refuse" || mode == u"saving";
   switch (msg) {
     case WM_TIMER:
       KillTimer(hwnd, wParam);
@@ -131,11 +158,8 @@ LRESULT ProbeProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
         PostQuitMessage(quitCode);
       return 0;
     case WM_CLOSE:
-      if (mode == u"spin") {
-        Say("asked", 0, 0);
-        return 0;
-      }
       if (mode == u"ask") {
+        Say("asking", 0, 0);
         if (MessageBox(hwnd, u"Close?", u"Target", MB_YESNO) == IDYES) DestroyWindow(hwnd);
         return 0;
       }
@@ -213,7 +237,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR commandLine, int showCommand) 
     std::fflush(stdout);
     return Loop();
   }
-  if (command == u"ask") {
+  if (command == u"ask" || command == u"refuse" || command == u"saving") {
     Say("ready", 0, 0);
     return Loop();
   }

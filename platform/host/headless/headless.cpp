@@ -242,6 +242,9 @@ void FocusIn() {
 void CloseRequest() {
   Push(HostEventKind::Close);
 }
+void SessionEnd(int code) {
+  Push(HostEventKind::SessionEnd, code);
+}
 
 void RunUntilIdle() {
   Pump();

@@ -2,8 +2,9 @@
 // wait that sleeps until the next timer, the raise of the window, its icon, and audio.
 // Frames go through SDL's window surface, scaled here to the largest picture that fits the
 // window (platform/host/sdl/picture.h): no GL library is loaded, which keeps the start quick
-// and the memory small. The program ends cleanly when
-// it is asked to by a signal and when its display or window goes away.
+// and the memory small. An ending signal and the desktop's logout end the session, which the
+// program leaves as it leaves after a close; it ends cleanly, too, when its display or
+// window goes away.
 #include "platform/host/sdl/sdl_host.h"
 
 #include <SDL.h>
@@ -49,7 +50,7 @@ struct SdlHost {
   std::chrono::steady_clock::time_point start;
   // The watcher: a thread that wakes the wait with an event of type wakeEvent when the
   // watched descriptor is readable (code 0), then waits for the acknowledgement until the
-  // window manager has looked; and when an ending signal came (code: its number).
+  // window manager has looked; and when the first ending signal came (code: its number).
   Uint32 wakeEvent = 0;
   std::thread watcher;
   int stopPipe[2] = {-1, -1};
@@ -57,9 +58,9 @@ struct SdlHost {
   SDL_sem* watcherEnded = nullptr;  // posted once the watcher has left its loop for good
   bool wakeOutstanding = false;
   std::thread::id mainThread;
-  // An ending signal is the desktop's close request. Once that request has been taken, the
-  // program must end before it waits for input again; a second signal ends it at once.
-  int signalNumber = 0;  // the ending signal; its close request went onto pending
+  // An ending signal ends the session. Once the program has been told, it must end before
+  // it waits for input again; a second signal ends it at once (see WatchLoop).
+  int signalNumber = 0;  // the ending signal; its session end went onto pending
   bool ended = false;    // the host has ended the process itself: nothing is left to do at exit
   SDL_AudioDeviceID audio = 0;
   SDL_AudioSpec audioSpec{};
@@ -68,15 +69,27 @@ struct SdlHost {
 
 SdlHost sh;
 
-// The ending signals, caught as a byte with the signal's number written to signalPipe.
-constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM};
+// The ending signals, caught as a byte with the signal's number written to signalPipe:
+// Ctrl+C, kill, and the hangup of the terminal or session the program was started from.
+constexpr int ENDING_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
 int signalPipe[2] = {-1, -1};
 struct sigaction previousActions[std::size(ENDING_SIGNALS)];
+// The first ending signal the watcher took; 0 before.
+std::atomic<int> firstSignal{0};
 // Set by a watcher that met the lost display: it stays where it is and cannot be joined.
 std::atomic<bool> watcherParked{false};
 
 const char* SignalName(int signo) {
-  return signo == SIGINT ? "SIGINT" : signo == SIGTERM ? "SIGTERM" : "a signal";
+  switch (signo) {
+    case SIGINT:
+      return "SIGINT";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return "a signal";
+  }
 }
 
 [[noreturn]] void EndNow(const std::string& why, int code);
@@ -206,7 +219,7 @@ void WindowEvent(const SDL_WindowEvent& w) {
       sh.pending.push_back(Event(HostEventKind::FocusOut));
       break;
     case SDL_WINDOWEVENT_CLOSE:
-      sh.pending.push_back(Event(HostEventKind::Close));
+      sh.pending.push_back(Event(HostEventKind::Close));  // asks, as the close button does
       break;
     case SDL_WINDOWEVENT_SIZE_CHANGED:
       Resized(w.data1, w.data2);
@@ -223,14 +236,19 @@ void WindowEvent(const SDL_WindowEvent& w) {
   }
 }
 
-// An ending signal is the desktop's close request. Should the program not end by itself,
-// having asked a question nobody will answer, the next wait for input ends it; so does a
-// second signal.
+// The session ends: the program saves what a close saves and ends with the code.
+void SessionEnds(int code) {
+  HostEvent e = Event(HostEventKind::SessionEnd);
+  e.x = code;
+  sh.pending.push_back(e);
+}
+
+// The first ending signal ends the session, with the signal's exit code. Should the program
+// not end by itself (a window refused), the next wait for input ends it; so does a second
+// signal, at once.
 void Signalled(int signo) {
-  if (sh.signalNumber != 0)
-    EndNow(std::string("ended by a second ") + SignalName(signo), 128 + signo);
   sh.signalNumber = signo;
-  sh.pending.push_back(Event(HostEventKind::Close));
+  SessionEnds(128 + signo);
 }
 
 // Ends the program when another program has destroyed its window.
@@ -277,6 +295,10 @@ void Translate(const SDL_Event& e) {
     case SDL_WINDOWEVENT:
       WindowEvent(e.window);
       break;
+    case SDL_QUIT:  // the desktop's logout (the last window's close comes as a close alone)
+    case SDL_APP_TERMINATING:
+      SessionEnds(0);
+      break;
     default:
       if (e.type == sh.wakeEvent && sh.wakeEvent != 0) {
         if (e.user.code == 0) {
@@ -316,10 +338,10 @@ HostWait Wait(HostEvent* event, DWORD timeoutMs) {
   CheckWindow();
   Acknowledge();
   if (TakePending(event)) return HostWait::Event;
-  // Nothing pending: a signal's close request has been taken, and the program waits on.
+  // Nothing pending: a signal's session end has been taken, and the program waits on.
   if (sh.signalNumber != 0)
     EndNow(std::string("ended by ") + SignalName(sh.signalNumber) +
-               ": the program still waited for input after the close request",
+               ": the program still waited for input after the session end",
            128 + sh.signalNumber);
   DWORD begin = Now();
   for (;;) {
@@ -482,6 +504,20 @@ struct WatchList {
   SDL_sem* ended;
 };
 
+// A second ending signal ends the process where it stands, even while the thread of the
+// windows is busy (saving, say): one line, the registration withdrawn, the signal's code.
+// Nothing else is given back; the process is gone with it.
+[[noreturn]] void EndOnSecondSignal(int signo) {
+  // Past standard error's lock, which the busy thread may hold.
+  char line[64];
+  int n = std::snprintf(line, sizeof line, "tessel: ended by a second %s\n", SignalName(signo));
+  if (n > 0 && write(STDERR_FILENO, line, static_cast<size_t>(n)) < 0) {
+    // Nowhere to say it; the exit code still tells.
+  }
+  WithdrawRegistrationNow();
+  _exit(128 + signo);
+}
+
 void WatchLoop(WatchList w) {
   pthread_setname_np(pthread_self(), "tessel-watcher");
   for (;;) {
@@ -492,7 +528,11 @@ void WatchLoop(WatchList w) {
       w.signals = -1;
     } else if (fds[1].revents & POLLIN) {
       unsigned char signo;
-      while (read(w.signals, &signo, 1) == 1) PushWake(w.type, signo);
+      while (read(w.signals, &signo, 1) == 1) {
+        int none = 0;
+        if (!firstSignal.compare_exchange_strong(none, signo)) EndOnSecondSignal(signo);
+        PushWake(w.type, signo);
+      }
     }
     if (fds[2].revents & (POLLNVAL | POLLERR | POLLHUP)) {
       w.fd = -1;  // never spin on a broken descriptor
@@ -757,6 +797,9 @@ void OfferComposeCache() {
 
 SdlStart StartSdlHost(const SdlSettings& settings, std::string* error) {
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  // Closing the window is a close request, which may ask first; only the desktop's logout
+  // comes as SDL_QUIT.
+  SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
   // The window surface in memory, never one kept by a GL renderer.
   SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
   SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
@@ -829,4 +872,5 @@ void StopSdlHost() {
   if (sh.window != nullptr) SDL_DestroyWindow(sh.window);
   SDL_Quit();
   sh = SdlHost{};
+  firstSignal = 0;
 }
