@@ -42,12 +42,14 @@ TEST(FontNote, AFaceThatIsMissingIsNamedOnceWithItsPackage) {
   ChildResult r = RunChild(PROBE, {"MS Sans Serif", "Arial", "Tahoma"}, 60, nullptr, &errors);
   unsetenv("FONTCONFIG_FILE");
   ASSERT_EQ(r.status, 0) << errors;
-  EXPECT_EQ(Count(errors, "\"DejaVu Sans Condensed\" is not installed (Debian package "
-                          "fonts-dejavu-extra); texts are drawn with \"DejaVu Sans\""),
+  EXPECT_EQ(Count(errors,
+                  "\"DejaVu Sans Condensed\" is not installed (Debian package "
+                  "fonts-dejavu-extra); texts are drawn with \"DejaVu Sans\""),
             1)
       << errors;
-  EXPECT_EQ(Count(errors, "\"Liberation Sans\" is not installed (Debian package "
-                          "fonts-liberation2)"),
+  EXPECT_EQ(Count(errors,
+                  "\"Liberation Sans\" is not installed (Debian package "
+                  "fonts-liberation2)"),
             1)
       << errors;
   EXPECT_EQ(Count(errors, "\n"), 2) << errors;
@@ -55,8 +57,8 @@ TEST(FontNote, AFaceThatIsMissingIsNamedOnceWithItsPackage) {
 
 TEST(FontNote, EveryFaceInstalledSaysNothing) {
   std::string errors;
-  ChildResult r = RunChild(PROBE, {"MS Sans Serif", "Arial", "Times New Roman", "Courier New"},
-                           60, nullptr, &errors);
+  ChildResult r = RunChild(PROBE, {"MS Sans Serif", "Arial", "Times New Roman", "Courier New"}, 60,
+                           nullptr, &errors);
   ASSERT_EQ(r.status, 0) << errors;
   EXPECT_EQ(errors, "");
 }

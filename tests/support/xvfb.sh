@@ -20,13 +20,14 @@ wait_for() {
   done
 }
 
-# Starts Xvfb on a display it picks itself (its pid in $xvfb, its log in $work/xvfb.log),
+# Starts Xvfb, with a screen of SIZE (default 1024x768x24), on a display it picks itself
+# (its pid in $xvfb, its log in $work/xvfb.log),
 # points DISPLAY at it with no Wayland beside it, and gives the programs a private runtime
 # folder, $work/runtime. -noreset: by default the server starts afresh whenever its last
 # client leaves, and drops a client that connects in that moment; a test polling with
 # xdotool while a program starts would make that program's display vanish now and then.
 start_xvfb() {
-  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
+  Xvfb -displayfd 3 -screen 0 "${1:-1024x768x24}" -nolisten tcp -noreset 3>"$work/display" 2>"$work/xvfb.log" &
   xvfb=$!
   wait_for 20 test -s "$work/display" || fail "Xvfb did not start"
   export DISPLAY=":$(head -n 1 "$work/display")"
