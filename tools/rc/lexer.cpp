@@ -10,7 +10,7 @@
 #include <filesystem>
 #include <utility>
 
-#include "platform/core/convert.h"
+#include "platform/utf.h"
 
 namespace rc {
 

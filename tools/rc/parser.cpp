@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "platform/core/convert.h"
 #include "platform/res/format.h"
 #include "platform/resource.h"
+#include "platform/utf.h"
 #include "tools/rc/parser_internal.h"
 #include "tools/rc/symbols.h"
 

@@ -1,9 +1,9 @@
 // The grammar of dialogs, bitmaps, icons, version blocks and named types.
 
-#include "platform/core/convert.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/resource.h"
+#include "platform/utf.h"
 #include "platform/window.h"
 #include "tools/rc/parser_internal.h"
 #include "tools/rc/symbols.h"
