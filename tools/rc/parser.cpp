@@ -126,6 +126,16 @@ bool ExpectKeyword(Parser* p, const char* keyword) {
   return true;
 }
 
+bool FailHere(Parser* p, const std::string& reason) {
+  const Token* t;
+  return Peek(p, &t) && Fail(p->lx, t->at, reason);
+}
+
+bool OpenBlock(Parser* p, int depth, const char* tooDeep) {
+  if (depth > MAX_NESTING) return FailHere(p, tooDeep);
+  return ExpectKeyword(p, "BEGIN");
+}
+
 bool AtEnd(Parser* p, bool* atEnd) {
   const Token* t;
   if (!Peek(p, &t)) return false;
@@ -518,12 +528,7 @@ bool MenuEntry(Parser* p, const Token& t, int depth, MenuItem* item) {
 }
 
 bool MenuItems(Parser* p, int depth, std::vector<MenuItem>* items) {
-  if (depth > MAX_NESTING) {
-    const Token* t;
-    if (!Peek(p, &t)) return false;
-    return Fail(p->lx, t->at, "popups nested too deeply");
-  }
-  if (!ExpectKeyword(p, "BEGIN")) return false;
+  if (!OpenBlock(p, depth, "popups nested too deeply")) return false;
   while (true) {
     bool atEnd;
     if (!AtEnd(p, &atEnd)) return false;

@@ -43,7 +43,11 @@ bool Peek(Parser* p, const Token** t);
 bool Accept(Parser* p, const char* punct, bool* taken);
 bool ExpectComma(Parser* p);
 bool ExpectKeyword(Parser* p, const char* keyword);
-// True at END (taken); fails at the end of the file.
+// Fails with the reason at the next token.
+bool FailHere(Parser* p, const std::string& reason);
+// The BEGIN of a block nested `depth` deep; fails with tooDeep when that is too deep.
+bool OpenBlock(Parser* p, int depth, const char* tooDeep);
+// *atEnd tells whether END came (taken); fails at the end of the file.
 bool AtEnd(Parser* p, bool* atEnd);
 bool SkipMemoryFlags(Parser* p);
 

@@ -282,12 +282,7 @@ bool VersionValue(Parser* p, VersionNode* n) {
 }
 
 bool VersionBlock(Parser* p, int depth, std::vector<VersionNode>* nodes) {
-  if (depth > MAX_NESTING) {
-    const Token* t;
-    if (!Peek(p, &t)) return false;
-    return Fail(p->lx, t->at, "blocks nested too deeply");
-  }
-  if (!ExpectKeyword(p, "BEGIN")) return false;
+  if (!OpenBlock(p, depth, "blocks nested too deeply")) return false;
   while (true) {
     bool atEnd;
     if (!AtEnd(p, &atEnd)) return false;
@@ -374,11 +369,7 @@ bool DialogStatement(Parser* p, const ResId& id, const Location& at, bool ex) {
     bool atEnd;
     if (!AtEnd(p, &atEnd)) return false;
     if (atEnd) break;
-    if (d.controls.size() == 0xFFFF) {
-      const Token* t;
-      if (!Peek(p, &t)) return false;
-      return Fail(p->lx, t->at, "too many controls");
-    }
+    if (d.controls.size() == 0xFFFF) return FailHere(p, "too many controls");
     DialogControl c;
     if (!Control(p, ex, &c)) return false;
     d.controls.push_back(std::move(c));
