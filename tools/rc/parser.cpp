@@ -145,6 +145,17 @@ bool AtEnd(Parser* p, bool* atEnd) {
   return true;
 }
 
+bool NextInBlock(Parser* p, Token* t, bool* atEnd) {
+  return AtEnd(p, atEnd) && (*atEnd || NextToken(p->lx, t));
+}
+
+bool FailUnexpected(Parser* p, const Token& t, const char* expected) {
+  return Fail(p->lx, t.at,
+              t.kind == Tok::Ident
+                  ? "unknown keyword '" + t.text + "'"
+                  : std::string("expected ") + expected + " but found " + Describe(t));
+}
+
 bool SkipMemoryFlags(Parser* p) {
   for (bool again = true; again;) {
     again = false;
@@ -522,19 +533,16 @@ bool MenuEntry(Parser* p, const Token& t, int depth, MenuItem* item) {
     if (item->items.empty()) return Fail(p->lx, bodyAt, "a popup needs at least one item");
     return true;
   }
-  return Fail(p->lx, t.at,
-              t.kind == Tok::Ident ? "unknown keyword '" + t.text + "'"
-                                   : "expected MENUITEM or POPUP but found " + Describe(t));
+  return FailUnexpected(p, t, "MENUITEM or POPUP");
 }
 
 bool MenuItems(Parser* p, int depth, std::vector<MenuItem>* items) {
   if (!OpenBlock(p, depth, "popups nested too deeply")) return false;
   while (true) {
-    bool atEnd;
-    if (!AtEnd(p, &atEnd)) return false;
-    if (atEnd) return true;
     Token t;
-    if (!NextToken(p->lx, &t)) return false;
+    bool atEnd;
+    if (!NextInBlock(p, &t, &atEnd)) return false;
+    if (atEnd) return true;
     MenuItem item;
     if (!MenuEntry(p, t, depth, &item)) return false;
     items->push_back(std::move(item));

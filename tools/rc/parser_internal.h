@@ -49,6 +49,11 @@ bool FailHere(Parser* p, const std::string& reason);
 bool OpenBlock(Parser* p, int depth, const char* tooDeep);
 // *atEnd tells whether END came (taken); fails at the end of the file.
 bool AtEnd(Parser* p, bool* atEnd);
+// The next token of a block into *t, or *atEnd at its END (taken).
+bool NextInBlock(Parser* p, Token* t, bool* atEnd);
+// Fails at a token that cannot stand where `expected` should: an unknown keyword, or else
+// what was found instead.
+bool FailUnexpected(Parser* p, const Token& t, const char* expected);
 bool SkipMemoryFlags(Parser* p);
 
 // Expressions. A style may hold NOT terms (allowNot); the others may not.

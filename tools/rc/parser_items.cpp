@@ -218,9 +218,7 @@ bool Control(Parser* p, bool ex, DialogControl* c) {
            Position(p, &c->x, &c->y, &c->cx, &c->cy) &&
            OptionalStyle(p, c, WS_CHILD | WS_VISIBLE | kind.style, ex);
   }
-  return Fail(p->lx, kw.at,
-              kw.kind == Tok::Ident ? "unknown keyword '" + kw.text + "'"
-                                    : "expected a control but found " + Describe(kw));
+  return FailUnexpected(p, kw, "a control");
 }
 
 // Reads the file named by the next string into bytes; name and at tell where it was named.
@@ -284,11 +282,10 @@ bool VersionValue(Parser* p, VersionNode* n) {
 bool VersionBlock(Parser* p, int depth, std::vector<VersionNode>* nodes) {
   if (!OpenBlock(p, depth, "blocks nested too deeply")) return false;
   while (true) {
-    bool atEnd;
-    if (!AtEnd(p, &atEnd)) return false;
-    if (atEnd) return true;
     Token t;
-    if (!NextToken(p->lx, &t)) return false;
+    bool atEnd;
+    if (!NextInBlock(p, &t, &atEnd)) return false;
+    if (atEnd) return true;
     VersionNode n;
     if (IsKeyword(t, "BLOCK")) {
       n.valueLength = 0;
@@ -296,9 +293,7 @@ bool VersionBlock(Parser* p, int depth, std::vector<VersionNode>* nodes) {
     } else if (IsKeyword(t, "VALUE")) {
       if (!VersionValue(p, &n)) return false;
     } else {
-      return Fail(p->lx, t.at,
-                  t.kind == Tok::Ident ? "unknown keyword '" + t.text + "'"
-                                       : "expected BLOCK or VALUE but found " + Describe(t));
+      return FailUnexpected(p, t, "BLOCK or VALUE");
     }
     nodes->push_back(std::move(n));
   }
