@@ -74,7 +74,7 @@ const char* FileName(const Location& at);
 
 // Starts reading the main script; false when it cannot be read.
 bool OpenScript(Lexer* lx, const std::string& path);
-// Defines a name as if by "#define name value"; false when the value is no tokens.
+// Defines a name as if by "#define name value"; false when the value is not valid tokens.
 bool DefineName(Lexer* lx, const std::string& name, const std::string& value);
 
 // The next token with directives done and defined names expanded, without taking it;
