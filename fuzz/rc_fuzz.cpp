@@ -65,12 +65,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (NamesAPath(data, size)) return 0;
   if (!Overwrite(memoryFile, data, size)) abort();
-  try {
-    rc::Lexer lexer({});
-    lexer.Open(scriptPath);
-    rc::ParseScript(lexer);
-  } catch (const rc::CompileError&) {
-    // A refused script is the expected outcome of most inputs.
-  }
+  rc::Lexer lexer;
+  std::vector<rc::Resource> resources;
+  // A refused script is the expected outcome of most inputs.
+  if (rc::OpenScript(&lexer, scriptPath)) rc::ParseScript(&lexer, &resources);
   return 0;
 }

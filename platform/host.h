@@ -1,7 +1,38 @@
-// Platform-internal: the contract between the window manager and a host. A host is what
-// the platform runs on (a real window, or the headless test host): it gives the screen
-// size, the clock and the input, and shows what the window manager composes. The game
-// never includes this header; a host is chosen by which host library is linked.
+// The contract between the window manager and a host. A host is what the platform runs on
+// (a real window, the headless test host, a browser canvas): it gives the screen size, the
+// clock and the input, and shows what the window manager composes. The game never includes
+// this header; a host is chosen by which host library is linked, and it needs no header of
+// the platform's inside (the headless host is written from the public headers alone).
+//
+// How a host is built: one Host struct of functions, installed with InstallHost before the
+// program's entry point runs, and a main() of the host's own that calls the entry point and
+// ShutdownWindowManager at the end. Each host is a folder under platform/host/, a concern a
+// file: the start and the end; the events and the wait; presenting the screen; audio;
+// whatever the host's system needs by hand.
+//
+// What every function must guarantee:
+// - The platform calls the host on the thread of the windows only. A host may run threads
+//   of its own; those call nothing of the platform but WithdrawRegistrationNow, and reach
+//   the thread of the windows only through the events pollEvent and waitEvent return.
+// - Only waitEvent blocks, and never past its timeout. Every other function returns
+//   promptly, its work done or given up; none waits for a person, a device or the network.
+//   While it waits, a host may present the screen again (ComposeScreen) for its own window
+//   (uncovered, resized without a new screen).
+// - What the platform hands over (the screen, a title, an icon, a sound) is the host's to
+//   read during the call only: a host copies what it keeps.
+// - A host tells the program of an end only through events: Close asks (the program may
+//   refuse), SessionEnd does not. It ends the process itself only when nothing else is
+//   left (its display lost, a second ending signal), the registrations withdrawn first
+//   (InstallHost(nullptr), or WithdrawRegistrationNow off the thread of the windows).
+// - Events carry screen pixels and times of the host's own clock (now()).
+// - screenSize, now, pollEvent, waitEvent, present, raise and setTitle are never null.
+//
+// What a host may leave out, each as its field says: audio (playSound null); the instance
+// registry (sharesWindows false, watchDescriptor null: see there); the window's icon
+// (setIcon null); other programs (startProcess given: it starts what it can, as a browser
+// shows the help as a page, and refuses the rest); ending signals (a host without them
+// sends no SessionEnd for one). A browser host has no processes other than the help, no
+// instance registry and no signals: it leaves them out rather than faking them.
 #pragma once
 
 #include <cstddef>
@@ -65,7 +96,7 @@ struct Host {
   // without waiting; false when there is none.
   bool (*pollEvent)(HostEvent* event);
   // Called by GetMessage when nothing is queued, invalid or due: waits up to timeoutMs
-  // (HOST_WAIT_FOREVER when no timer runs) for the next event.
+  // (HOST_WAIT_FOREVER when no timer runs) for the next event. The one call that may block.
   HostWait (*waitEvent)(HostEvent* event, DWORD timeoutMs);
   // Called when a loop goes idle and the composed screen has changed since the last call.
   void (*present)(const Surface& screen);

@@ -3,6 +3,10 @@
 // the running program or in the install folder, never through PATH or the current folder.
 #pragma once
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "platform/types.h"
 
 // What CreateProcess reports about a started program.
@@ -22,3 +26,19 @@ BOOL CreateProcess(LPCWSTR application, LPWSTR commandLine, void* processAttribu
                    void* threadAttributes, BOOL inheritHandles, DWORD creationFlags,
                    void* environment, LPCWSTR currentDirectory, void* startupInfo,
                    PROCESS_INFORMATION* info);
+
+// Beyond the handheld: where the platform looks for its programs and their files. The help
+// viewer finds its help files by the same rule.
+namespace proc {
+
+// The folders searched, in order: the running program's own (from /proc/self/exe), then
+// the install folder. Never the current folder.
+std::vector<std::string> ProgramFolders();
+
+// The path of the first regular file of that plain name in the folders; false when none
+// holds one, or when the name is empty, starts with '.' or has a path separator or a
+// control character. Folders that are not absolute are passed over.
+bool FindInFolders(std::string_view name, const std::vector<std::string>& folders,
+                   std::string* path);
+
+}  // namespace proc

@@ -1,22 +1,9 @@
-// The text conversions that the platform, the hosts and the tools share.
-#include "platform/core/convert.h"
-
+// UTF-8 and UTF-16, both ways, lenient or strict.
 #include <cassert>
 
-namespace {
+#include "platform/utf.h"
 
-// A whole number of at most six digits that fills the text, within [min, max].
-bool Side(std::string_view text, int min, int max, int* value) {
-  if (text.empty() || text.size() > 6) return false;
-  int n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + (c - '0');
-  }
-  if (n < min || n > max) return false;
-  *value = n;
-  return true;
-}
+namespace {
 
 constexpr char32_t REPLACEMENT = 0xFFFD;
 
@@ -140,16 +127,4 @@ std::string Utf16ToUtf8(std::u16string_view text) {
 bool Utf16ToUtf8Strict(std::u16string_view text, std::string* out) {
   out->clear();
   return ToUtf8(text, true, out);
-}
-
-bool ParseScreenSize(std::string_view text, int* width, int* height) {
-  size_t x = text.find_first_of("xX");
-  int w = 0, h = 0;
-  if (x == std::string_view::npos ||
-      !Side(text.substr(0, x), MIN_SCREEN_SIDE, MAX_SCREEN_SIDE, &w) ||
-      !Side(text.substr(x + 1), MIN_SCREEN_SIDE, MAX_SCREEN_SIDE, &h))
-    return false;
-  *width = w;
-  *height = h;
-  return true;
 }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/core/convert.h"
 #include "platform/gdi/font.h"
 #include "platform/gdi/internal.h"
+#include "platform/utf.h"
 
 namespace gdi {
 namespace {

@@ -1,5 +1,5 @@
-// Platform-internal: where the platform's programs and their files are looked for, and the
-// real start of a program. The help viewer finds its files by the same rule.
+// Platform-internal: the handheld's program names mapped to ours, and the real start of a
+// program. Where programs are looked for is public (platform/process.h).
 #pragma once
 
 #include <sys/types.h>
@@ -8,19 +8,10 @@
 #include <string_view>
 #include <vector>
 
+#include "platform/process.h"
 #include "platform/types.h"
 
 namespace proc {
-
-// The folders searched, in order: the running program's own (from /proc/self/exe), then
-// the install folder. Never the current folder.
-std::vector<std::string> ProgramFolders();
-
-// The path of the first regular file of that plain name in the folders; false when none
-// holds one, or when the name is empty, starts with '.' or has a path separator or a
-// control character. Folders that are not absolute are passed over.
-bool FindInFolders(std::string_view name, const std::vector<std::string>& folders,
-                   std::string* path);
 
 // The program of ours for a program name of the handheld (compared without case); null
 // for a name the platform does not know.

@@ -16,9 +16,9 @@
 #include <cerrno>
 #include <climits>
 
-#include "platform/core/convert.h"
 #include "platform/host.h"
 #include "platform/process/internal.h"
+#include "platform/utf.h"
 
 extern char** environ;
 

@@ -2,8 +2,8 @@
 // that keeps the store within its limits, including the length of the file it makes.
 #include <cassert>
 
-#include "platform/core/convert.h"
 #include "platform/registry/internal.h"
+#include "platform/utf.h"
 
 namespace reg {
 namespace {

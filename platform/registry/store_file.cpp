@@ -34,8 +34,8 @@
 #include <cstring>
 #include <unordered_set>
 
-#include "platform/core/convert.h"
 #include "platform/registry/internal.h"
+#include "platform/utf.h"
 
 namespace reg {
 namespace {

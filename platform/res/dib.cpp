@@ -4,7 +4,7 @@
 #include <climits>
 #include <cstdlib>
 
-#include "platform/res/format.h"
+#include "platform/core/littleendian.h"
 
 namespace res {
 
@@ -165,6 +165,23 @@ bool DecodeIconImage(const uint8_t* data, size_t size, Pixels* out) {
   }
   *out = std::move(p);
   return true;
+}
+
+const char* ReadIconFile(const uint8_t* data, size_t size, std::vector<IconFileImage>* out) {
+  if (data == nullptr || size < 6 || ReadU16(data) != 0 || ReadU16(data + 2) != 1)
+    return "not an icon file";
+  size_t count = ReadU16(data + 4);
+  if (count == 0 || (size - 6) / 16 < count) return "not an icon file";
+  std::vector<IconFileImage> images;
+  for (size_t i = 0; i < count; ++i) {
+    const uint8_t* entry = data + 6 + 16 * i;
+    uint32_t length = ReadU32(entry + 8), offset = ReadU32(entry + 12);
+    if (length == 0 || offset > size || length > size - offset)
+      return "icon file with an image outside the file";
+    images.push_back({entry, data + offset, length});
+  }
+  *out = std::move(images);
+  return nullptr;
 }
 
 bool ChooseIconImage(const uint8_t* group, size_t size, int width, int height, uint16_t* id) {

@@ -55,6 +55,8 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/core/littleendian.h"
+
 namespace res {
 
 constexpr char BLOCK_MAGIC[4] = {'T', 'R', 'S', '1'};
@@ -78,20 +80,10 @@ constexpr uint16_t MENU_MENUBREAK = 0x0040;
 constexpr uint16_t MENU_END = 0x0080;
 constexpr uint16_t MENU_HELP = 0x4000;
 
-// Little-endian reads and writes; callers check the bounds first.
-inline uint16_t ReadU16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-inline uint32_t ReadU32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-inline void WriteU16(uint8_t* p, uint16_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-}
-inline void WriteU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+// The block's numbers are read and written as every little-endian format's are.
+using ::ReadU16;
+using ::ReadU32;
+using ::WriteU16;
+using ::WriteU32;
 
 }  // namespace res

@@ -6,11 +6,11 @@
 #include <deque>
 #include <memory>
 
-#include "platform/core/convert.h"
 #include "platform/language.h"
 #include "platform/process/internal.h"
 #include "platform/res/language.h"
 #include "platform/resource.h"
+#include "platform/utf.h"
 
 // The linker marks the start and end of the program's resource section; both are null
 // when the program has none.

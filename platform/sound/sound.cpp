@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "platform/core/littleendian.h"
 #include "platform/host.h"
 #include "platform/resource.h"
 
@@ -18,15 +19,6 @@ constexpr uint16_t WAVE_FORMAT_PCM = 1;
 constexpr uint32_t MIN_RATE = 1000;
 constexpr uint32_t MAX_RATE = 192000;
 
-uint16_t Le16(const uint8_t* p) {
-  return static_cast<uint16_t>(p[0] | (p[1] << 8));
-}
-
-uint32_t Le32(const uint8_t* p) {
-  return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
-         (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
-}
-
 bool Named(const uint8_t* p, const char* name) {
   return std::memcmp(p, name, 4) == 0;
 }
@@ -35,7 +27,7 @@ bool Named(const uint8_t* p, const char* name) {
 // when the header is not that of a RIFF WAVE file. Reads RIFF_HEADER_BYTES at p.
 size_t RiffLength(const uint8_t* p) {
   if (!Named(p, "RIFF") || !Named(p + 8, "WAVE")) return 0;
-  uint64_t length = uint64_t{Le32(p + 4)} + CHUNK_HEADER_BYTES;
+  uint64_t length = uint64_t{ReadU32(p + 4)} + CHUNK_HEADER_BYTES;
   if (length < RIFF_HEADER_BYTES) return 0;
   return static_cast<size_t>(std::min<uint64_t>(length, SIZE_MAX));
 }
@@ -44,11 +36,11 @@ size_t RiffLength(const uint8_t* p) {
 // the hosts play, with the block alignment of its channels and sample size.
 bool ReadFormat(const uint8_t* body, size_t size, HostSound* out) {
   if (size < PCM_FORMAT_BYTES) return false;
-  uint16_t tag = Le16(body);
-  uint16_t channels = Le16(body + 2);
-  uint32_t rate = Le32(body + 4);
-  uint16_t blockAlign = Le16(body + 12);
-  uint16_t bits = Le16(body + 14);
+  uint16_t tag = ReadU16(body);
+  uint16_t channels = ReadU16(body + 2);
+  uint32_t rate = ReadU32(body + 4);
+  uint16_t blockAlign = ReadU16(body + 12);
+  uint16_t bits = ReadU16(body + 14);
   if (tag != WAVE_FORMAT_PCM || (channels != 1 && channels != 2) || (bits != 8 && bits != 16) ||
       rate < MIN_RATE || rate > MAX_RATE || blockAlign != channels * bits / 8)
     return false;
@@ -96,7 +88,7 @@ bool ParseWaveImage(const void* image, size_t size, HostSound* out) {
   while (end - pos >= CHUNK_HEADER_BYTES) {
     size_t body = pos + CHUNK_HEADER_BYTES;
     size_t room = end - body;
-    size_t chunkSize = Le32(p + pos + 4);
+    size_t chunkSize = ReadU32(p + pos + 4);
     if (Named(p + pos, "data")) {
       // The format must come first; a data chunk longer than the image is cut to it.
       if (!haveFormat || !TakeSamples(p + body, std::min(chunkSize, room), &sound)) return false;

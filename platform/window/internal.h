@@ -139,7 +139,6 @@ bool IsEnabledChain(const Wnd* w);                             // it and every a
 LRESULT Call(Wnd* w, UINT msg, WPARAM wParam, LPARAM lParam);  // through its procedure
 void UpdateHostTitle();
 void FreeGraveyard();
-void ResetWindows();  // frees everything without messages
 
 // Geometry, in the coordinates of the top-level window's surface.
 RECT ClientRectInParent(const Wnd* w);  // client area in the parent's client coordinates

@@ -157,13 +157,6 @@ void FreeGraveyard() {
   if (state->callDepth == 0) state->graveyard.clear();
 }
 
-void ResetWindows() {
-  state->windows.clear();
-  state->graveyard.clear();
-  state->topLevels.clear();
-  state->classes.clear();
-}
-
 std::vector<HWND> OwnedBy(HWND owner) {
   std::vector<HWND> owned;
   for (auto it = state->topLevels.rbegin(); it != state->topLevels.rend(); ++it) {

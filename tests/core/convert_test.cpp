@@ -1,10 +1,10 @@
 // The text conversions shared by the platform, the hosts and the tools.
-#include "platform/core/convert.h"
-
 #include <gtest/gtest.h>
 
 #include <utility>
 #include <vector>
+
+#include "platform/utf.h"
 
 namespace {
 
@@ -156,27 +156,6 @@ TEST(AppendUtf16, WritesAPairBeyondTheBmp) {
   for (char32_t cp : {char32_t{0x41}, char32_t{0xFFFF}, char32_t{0x10000}, char32_t{0x10FFFF}})
     AppendUtf16(cp, &out);
   EXPECT_EQ(out, (std::u16string{0x41, 0xFFFF, 0xD800, 0xDC00, 0xDBFF, 0xDFFF}));
-}
-
-struct SizeCase {
-  const char* text;
-  bool ok;
-  int width, height;
-};
-
-TEST(ParseScreenSize, AcceptsOnlyWholeSidesWithinTheLimits) {
-  const SizeCase cases[] = {
-      {"480x240", true, 480, 240}, {"240X320", true, 240, 320}, {"160x4096", true, 160, 4096},
-      {"159x240", false, 0, 0},    {"480x4097", false, 0, 0},   {"480", false, 0, 0},
-      {"x240", false, 0, 0},       {"480x", false, 0, 0},       {"-480x240", false, 0, 0},
-      {"480x240x1", false, 0, 0},  {"4 80x240", false, 0, 0},   {"0000480x240", false, 0, 0},
-  };
-  for (const SizeCase& c : cases) {
-    int w = -1, h = -1;
-    EXPECT_EQ(ParseScreenSize(c.text, &w, &h), c.ok) << c.text;
-    EXPECT_EQ(w, c.ok ? c.width : -1) << c.text;
-    EXPECT_EQ(h, c.ok ? c.height : -1) << c.text;
-  }
 }
 
 }  // namespace

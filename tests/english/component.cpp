@@ -3,7 +3,7 @@
 
 #include <cwctype>
 
-#include "platform/core/convert.h"
+#include "platform/utf.h"
 #include "tests/content/reader.h"
 
 HMODULE GermanComponent() {

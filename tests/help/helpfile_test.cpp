@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/convert.h"
 #include "platform/headless.h"
 #include "platform/process/internal.h"
+#include "platform/utf.h"
 #include "platform/window.h"
 #include "tests/help/support.h"
 #include "tools/helpviewer/viewer.h"

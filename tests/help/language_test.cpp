@@ -11,9 +11,9 @@
 #include <set>
 #include <string>
 
-#include "platform/core/convert.h"
 #include "platform/headless.h"
 #include "platform/process/internal.h"
+#include "platform/utf.h"
 #include "tests/help/support.h"
 #include "tests/language/support.h"
 #include "tools/helpviewer/viewer.h"

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/convert.h"
 #include "platform/gdi.h"
+#include "platform/utf.h"
 #include "tests/help/support.h"
 
 namespace {

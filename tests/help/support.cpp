@@ -6,7 +6,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "platform/core/convert.h"
+#include "platform/utf.h"
 
 namespace {
 

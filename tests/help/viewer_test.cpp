@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/convert.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
+#include "platform/utf.h"
 #include "platform/window.h"
 #include "tests/help/support.h"
 

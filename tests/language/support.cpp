@@ -7,8 +7,8 @@
 #include <filesystem>
 #include <fstream>
 
-#include "platform/core/convert.h"
 #include "platform/resource.h"
+#include "platform/utf.h"
 
 namespace langtest {
 

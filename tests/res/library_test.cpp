@@ -8,10 +8,10 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/core/convert.h"
 #include "platform/gdi.h"
 #include "platform/res/module.h"
 #include "platform/resource.h"
+#include "platform/utf.h"
 #include "tests/res/support.h"
 
 namespace {

@@ -356,4 +356,56 @@ TEST(ProgramImages, IconImageIsChosenBySizeThenDepth) {
             nullptr);
 }
 
+// The icon file's directory: every image in order, lying inside the file and decoding as
+// the compiled icon's images do; a damaged directory is refused with its reason.
+TEST(IconFile, DirectoryListsEveryImageInsideTheFile) {
+  std::vector<uint8_t> file = restest::ReadFile(TESSEL_RES_TESTDATA_DIR "/icon.ico");
+  std::vector<res::IconFileImage> images;
+  ASSERT_EQ(res::ReadIconFile(file.data(), file.size(), &images), nullptr);
+  ASSERT_EQ(images.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) {
+    const int side = i == 0 ? 32 : 16;
+    EXPECT_EQ(images[i].entry, file.data() + 6 + 16 * i);
+    EXPECT_EQ(images[i].entry[0], side);
+    EXPECT_EQ(images[i].data, file.data() + res::ReadU32(images[i].entry + 12));
+    EXPECT_EQ(images[i].size, res::ReadU32(images[i].entry + 8));
+    res::Pixels p;
+    ASSERT_TRUE(res::DecodeIconImage(images[i].data, images[i].size, &p));
+    EXPECT_EQ(p.width, side);
+  }
+  std::vector<uint8_t> compiled = Data(Program(), MAKEINTRESOURCE(2), MAKEINTRESOURCE(RT_ICON));
+  EXPECT_EQ(std::vector<uint8_t>(images[1].data, images[1].data + images[1].size), compiled);
+
+  struct Case {
+    const char* name;
+    size_t at;  // a byte changed, or the length the file is cut to (kCut)
+    int value;
+    const char* reason;
+  };
+  constexpr int kCut = -1;
+  const char* notIcon = "not an icon file";
+  const char* outside = "icon file with an image outside the file";
+  const size_t second = 6 + 16;
+  for (const Case& c :
+       {Case{"empty", 0, kCut, notIcon}, Case{"header cut", 5, kCut, notIcon},
+        Case{"directory cut", second + 15, kCut, notIcon}, Case{"a cursor file", 2, 2, notIcon},
+        Case{"no images", 4, 0, notIcon}, Case{"an image cut", file.size() - 1, kCut, outside},
+        Case{"an image of no bytes", second + 8, 0, outside},
+        Case{"an image beyond the end", second + 15, 0x7F, outside}}) {
+    std::vector<uint8_t> damaged = file;
+    if (c.value == kCut) {
+      damaged.resize(c.at);
+    } else if (c.at == second + 8) {
+      WriteU32(damaged.data() + c.at, 0);
+    } else {
+      damaged[c.at] = static_cast<uint8_t>(c.value);
+    }
+    std::vector<res::IconFileImage> kept(1);
+    const char* why = res::ReadIconFile(damaged.data(), damaged.size(), &kept);
+    ASSERT_NE(why, nullptr) << c.name;
+    EXPECT_STREQ(why, c.reason) << c.name;
+    EXPECT_EQ(kept.size(), 1u) << c.name << ": nothing is listed";
+  }
+}
+
 }  // namespace

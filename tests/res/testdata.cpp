@@ -6,36 +6,29 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/littleendian.h"
+
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-void U16(Bytes* b, uint32_t v) {
-  b->push_back(static_cast<uint8_t>(v));
-  b->push_back(static_cast<uint8_t>(v >> 8));
-}
-void U32(Bytes* b, uint32_t v) {
-  U16(b, v & 0xFFFF);
-  U16(b, v >> 16);
-}
 
 // A BITMAPINFOHEADER, its palette and the colour rows; `rows` is the stored row count.
 Bytes Dib(int width, int height, int rowsInHeader, int bpp, const std::vector<uint32_t>& palette,
           const std::vector<uint32_t>& values /* per pixel: index or colour, top row first */,
           bool topDown) {
   Bytes b;
-  U32(&b, 40);
-  U32(&b, static_cast<uint32_t>(width));
-  U32(&b, static_cast<uint32_t>(topDown ? -rowsInHeader : rowsInHeader));
-  U16(&b, 1);
-  U16(&b, static_cast<uint32_t>(bpp));
-  U32(&b, 0);
-  U32(&b, 0);
-  U32(&b, 2835);
-  U32(&b, 2835);
-  U32(&b, static_cast<uint32_t>(palette.size()));
-  U32(&b, 0);
-  for (uint32_t c : palette) U32(&b, c);  // 0x00RRGGBB is B, G, R, 0 in little-endian
+  AppendU32(40, &b);
+  AppendU32(static_cast<uint32_t>(width), &b);
+  AppendU32(static_cast<uint32_t>(topDown ? -rowsInHeader : rowsInHeader), &b);
+  AppendU16(1, &b);
+  AppendU16(static_cast<uint16_t>(bpp), &b);
+  AppendU32(0, &b);
+  AppendU32(0, &b);
+  AppendU32(2835, &b);
+  AppendU32(2835, &b);
+  AppendU32(static_cast<uint32_t>(palette.size()), &b);
+  AppendU32(0, &b);
+  for (uint32_t c : palette) AppendU32(c, &b);  // 0x00RRGGBB is B, G, R, 0 in little-endian
   size_t stride = ((static_cast<size_t>(width) * bpp + 31) / 32) * 4;
   for (int r = 0; r < height; ++r) {
     int y = topDown ? r : height - 1 - r;
@@ -57,9 +50,9 @@ Bytes Dib(int width, int height, int rowsInHeader, int bpp, const std::vector<ui
 
 Bytes BitmapFile(const Bytes& dib, size_t paletteBytes) {
   Bytes b{'B', 'M'};
-  U32(&b, static_cast<uint32_t>(14 + dib.size()));
-  U32(&b, 0);
-  U32(&b, static_cast<uint32_t>(14 + 40 + paletteBytes));
+  AppendU32(static_cast<uint32_t>(14 + dib.size()), &b);
+  AppendU32(0, &b);
+  AppendU32(static_cast<uint32_t>(14 + 40 + paletteBytes), &b);
   b.insert(b.end(), dib.begin(), dib.end());
   return b;
 }
@@ -124,9 +117,9 @@ int main(int argc, char** argv) {
   Bytes small =
       IconImage(16, 2, std::vector<uint32_t>(VGA, VGA + 4), SmallIconIndex, IconTransparent);
   Bytes ico;
-  U16(&ico, 0);
-  U16(&ico, 1);
-  U16(&ico, 2);
+  AppendU16(0, &ico);
+  AppendU16(1, &ico);
+  AppendU16(2, &ico);
   size_t offset = 6 + 2 * 16;
   struct Entry {
     const Bytes* image;
@@ -137,10 +130,10 @@ int main(int argc, char** argv) {
     ico.push_back(static_cast<uint8_t>(side));
     ico.push_back(static_cast<uint8_t>(colours));
     ico.push_back(0);
-    U16(&ico, 0);  // planes and bit count left 0, as many icon files do
-    U16(&ico, 0);
-    U32(&ico, static_cast<uint32_t>(image->size()));
-    U32(&ico, static_cast<uint32_t>(offset));
+    AppendU16(0, &ico);  // planes and bit count left 0, as many icon files do
+    AppendU16(0, &ico);
+    AppendU32(static_cast<uint32_t>(image->size()), &ico);
+    AppendU32(static_cast<uint32_t>(offset), &ico);
     offset += image->size();
   }
   ico.insert(ico.end(), big.begin(), big.end());
@@ -149,17 +142,17 @@ int main(int argc, char** argv) {
 
   // A short wave file: 8-bit mono PCM at 11025 Hz.
   Bytes wave{'R', 'I', 'F', 'F'};
-  U32(&wave, 36 + WAVE_SAMPLES);
+  AppendU32(36 + WAVE_SAMPLES, &wave);
   for (char c : std::string("WAVEfmt ")) wave.push_back(static_cast<uint8_t>(c));
-  U32(&wave, 16);
-  U16(&wave, 1);
-  U16(&wave, 1);
-  U32(&wave, 11025);
-  U32(&wave, 11025);
-  U16(&wave, 1);
-  U16(&wave, 8);
+  AppendU32(16, &wave);
+  AppendU16(1, &wave);
+  AppendU16(1, &wave);
+  AppendU32(11025, &wave);
+  AppendU32(11025, &wave);
+  AppendU16(1, &wave);
+  AppendU16(8, &wave);
   for (char c : std::string("data")) wave.push_back(static_cast<uint8_t>(c));
-  U32(&wave, WAVE_SAMPLES);
+  AppendU32(WAVE_SAMPLES, &wave);
   for (int i = 0; i < WAVE_SAMPLES; ++i) wave.push_back(static_cast<uint8_t>(128 + (i % 8) * 8));
   ok &= Write(dir + "/beep.wav", wave);
 

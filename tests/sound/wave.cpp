@@ -3,24 +3,12 @@
 
 #include <cstring>
 
+#include "platform/core/littleendian.h"
+
 namespace {
-
-void Put16(Bytes& b, uint32_t v) {
-  b.push_back(static_cast<uint8_t>(v));
-  b.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void Put32(Bytes& b, uint32_t v) {
-  Put16(b, v);
-  Put16(b, v >> 16);
-}
 
 void PutName(Bytes& b, const char* name) {
   b.insert(b.end(), name, name + 4);
-}
-
-uint32_t Get32(const uint8_t* p) {
-  return p[0] | (p[1] << 8) | (p[2] << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 }  // namespace
@@ -28,7 +16,7 @@ uint32_t Get32(const uint8_t* p) {
 Bytes Chunk(const char* name, const Bytes& body, int64_t size) {
   Bytes b;
   PutName(b, name);
-  Put32(b, static_cast<uint32_t>(size < 0 ? static_cast<int64_t>(body.size()) : size));
+  AppendU32(static_cast<uint32_t>(size < 0 ? static_cast<int64_t>(body.size()) : size), &b);
   b.insert(b.end(), body.begin(), body.end());
   if (body.size() % 2 == 1) b.push_back(0);
   return b;
@@ -37,12 +25,12 @@ Bytes Chunk(const char* name, const Bytes& body, int64_t size) {
 Bytes FormatBody(uint16_t channels, uint32_t rate, uint16_t bits, uint16_t tag, int blockAlign) {
   uint32_t align = blockAlign < 0 ? channels * bits / 8u : static_cast<uint32_t>(blockAlign);
   Bytes b;
-  Put16(b, tag);
-  Put16(b, channels);
-  Put32(b, rate);
-  Put32(b, rate * align);
-  Put16(b, align);
-  Put16(b, bits);
+  AppendU16(tag, &b);
+  AppendU16(channels, &b);
+  AppendU32(rate, &b);
+  AppendU32(rate * align, &b);
+  AppendU16(align, &b);
+  AppendU16(bits, &b);
   return b;
 }
 
@@ -62,14 +50,14 @@ Bytes Riff(const std::vector<Bytes>& chunks, int64_t size, const char* magic, co
   for (const Bytes& c : chunks) body.insert(body.end(), c.begin(), c.end());
   Bytes b;
   PutName(b, magic);
-  Put32(b, static_cast<uint32_t>(size < 0 ? static_cast<int64_t>(body.size()) : size));
+  AppendU32(static_cast<uint32_t>(size < 0 ? static_cast<int64_t>(body.size()) : size), &b);
   b.insert(b.end(), body.begin(), body.end());
   return b;
 }
 
 bool FindData(const uint8_t* image, size_t size, size_t* offset, uint32_t* length) {
   for (size_t pos = 12; pos + 8 <= size;) {
-    uint32_t n = Get32(image + pos + 4);
+    uint32_t n = ReadU32(image + pos + 4);
     if (std::memcmp(image + pos, "data", 4) == 0) {
       *offset = pos + 8;
       *length = n;

@@ -196,6 +196,27 @@ struct ScaleCase {
   bool note;      // whether a line on standard error explains it
 };
 
+struct SizeCase {
+  const char* text;
+  bool ok;
+  int width, height;
+};
+
+TEST(ParseScreenSize, AcceptsOnlyWholeSidesWithinTheLimits) {
+  const SizeCase cases[] = {
+      {"480x240", true, 480, 240}, {"240X320", true, 240, 320}, {"160x4096", true, 160, 4096},
+      {"159x240", false, 0, 0},    {"480x4097", false, 0, 0},   {"480", false, 0, 0},
+      {"x240", false, 0, 0},       {"480x", false, 0, 0},       {"-480x240", false, 0, 0},
+      {"480x240x1", false, 0, 0},  {"4 80x240", false, 0, 0},   {"0000480x240", false, 0, 0},
+  };
+  for (const SizeCase& c : cases) {
+    int w = -1, h = -1;
+    EXPECT_EQ(ParseScreenSize(c.text, &w, &h), c.ok) << c.text;
+    EXPECT_EQ(w, c.ok ? c.width : -1) << c.text;
+    EXPECT_EQ(h, c.ok ? c.height : -1) << c.text;
+  }
+}
+
 TEST(ChooseScaleTest, TheLargestWholeFactorThatFitsUnlessOneIsAskedFor) {
   const ScaleCase cases[] = {
       {1024, 768, 640, 480, 0, 1, false},   // the default: only 1 fits

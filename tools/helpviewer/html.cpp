@@ -4,7 +4,7 @@
 // starts with its heading, item or first text and ends at the next block-level tag.
 #include "tools/helpviewer/html.h"
 
-#include "platform/core/convert.h"
+#include "platform/utf.h"
 
 namespace {
 

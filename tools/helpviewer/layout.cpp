@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "platform/core/convert.h"
+#include "platform/utf.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "platform/core/convert.h"
 #include "platform/headless.h"
+#include "platform/host/sdl/settings.h"
 #include "platform/window.h"
 #include "tools/helpviewer/viewer.h"
 

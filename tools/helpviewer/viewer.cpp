@@ -12,10 +12,10 @@
 #include <cerrno>
 #include <cstdlib>
 
-#include "platform/core/convert.h"
 #include "platform/gdi.h"
 #include "platform/language.h"
-#include "platform/process/internal.h"
+#include "platform/process.h"
+#include "platform/utf.h"
 #include "platform/window.h"
 
 namespace {

@@ -4,6 +4,10 @@
 //   pixelart ico <source.art> <out.ico>    every picture of the source, one icon image each
 //   pixelart png <source.art> <out.png> [scale]   a preview of every picture, for people
 //
+// After the output, "--four-colours N" (again for more) writes the Nth picture of the
+// source, counting from 1, as if its line said "colours 4" (below): so one source serves
+// an icon that differs only in that, and the build states the difference where it draws it.
+//
 // The source format, line by line (blank lines and lines starting with '#' are ignored):
 //
 //   palette                       maps characters to colours until "end"; each line is
@@ -33,6 +37,9 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "platform/core/littleendian.h"
+#include "platform/core/pngfile.h"
 
 namespace {
 
@@ -314,16 +321,6 @@ bool ReadArt(Source& src, Art& art) {
   return true;
 }
 
-void Put16(std::vector<uint8_t>& out, unsigned v) {
-  out.push_back(v & 0xFF);
-  out.push_back((v >> 8) & 0xFF);
-}
-
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-  Put16(out, v & 0xFFFF);
-  Put16(out, v >> 16);
-}
-
 // The colour table of a picture: the 16 VGA colours, or for a four-colour picture the
 // colours it uses in palette order. map takes a VGA index to a table index.
 std::vector<int> ColourTable(const Picture& pic, std::string& error, int* map) {
@@ -355,17 +352,17 @@ std::vector<uint8_t> Dib(const Picture& pic, bool icon, std::string& error) {
   std::vector<int> table = ColourTable(pic, error, map);
   int xorSize = Stride(pic.w, 4) * pic.h, andSize = icon ? Stride(pic.w, 1) * pic.h : 0;
   std::vector<uint8_t> out;
-  Put32(out, 40);
-  Put32(out, pic.w);
-  Put32(out, icon ? 2 * pic.h : pic.h);
-  Put16(out, 1);
-  Put16(out, 4);
-  Put32(out, 0);  // uncompressed
-  Put32(out, xorSize + andSize);
-  Put32(out, 0);
-  Put32(out, 0);
-  Put32(out, static_cast<uint32_t>(table.size()));
-  Put32(out, 0);
+  AppendU32(40, &out);
+  AppendU32(pic.w, &out);
+  AppendU32(icon ? 2 * pic.h : pic.h, &out);
+  AppendU16(1, &out);
+  AppendU16(4, &out);
+  AppendU32(0, &out);  // uncompressed
+  AppendU32(xorSize + andSize, &out);
+  AppendU32(0, &out);
+  AppendU32(0, &out);
+  AppendU32(static_cast<uint32_t>(table.size()), &out);
+  AppendU32(0, &out);
   for (int c : table) {
     out.push_back(VGA[c].b), out.push_back(VGA[c].g), out.push_back(VGA[c].r);
     out.push_back(0);
@@ -397,9 +394,9 @@ bool WriteBmp(const Art& art, std::vector<uint8_t>& out, std::string& error) {
   std::vector<uint8_t> dib = Dib(pic, false, error);
   uint32_t bits = 14 + 40 + 4 * 16;
   out.push_back('B'), out.push_back('M');
-  Put32(out, static_cast<uint32_t>(14 + dib.size()));
-  Put32(out, 0);
-  Put32(out, bits);
+  AppendU32(static_cast<uint32_t>(14 + dib.size()), &out);
+  AppendU32(0, &out);
+  AppendU32(bits, &out);
   out.insert(out.end(), dib.begin(), dib.end());
   return error.empty();
 }
@@ -408,9 +405,9 @@ bool WriteIco(const Art& art, std::vector<uint8_t>& out, std::string& error) {
   if (art.images.empty()) return error = "an icon source holds at least one picture", false;
   std::vector<std::vector<uint8_t>> dibs;
   for (const Picture& pic : art.images) dibs.push_back(Dib(pic, true, error));
-  Put16(out, 0);
-  Put16(out, 1);  // icon
-  Put16(out, static_cast<unsigned>(dibs.size()));
+  AppendU16(0, &out);
+  AppendU16(1, &out);  // icon
+  AppendU16(static_cast<unsigned>(dibs.size()), &out);
   uint32_t offset = static_cast<uint32_t>(6 + 16 * dibs.size());
   for (size_t i = 0; i < dibs.size(); ++i) {
     const Picture& pic = art.images[i];
@@ -418,87 +415,75 @@ bool WriteIco(const Art& art, std::vector<uint8_t>& out, std::string& error) {
     out.push_back(pic.h & 0xFF);
     out.push_back(static_cast<uint8_t>(pic.colours));
     out.push_back(0);
-    Put16(out, 1);
-    Put16(out, 4);
-    Put32(out, static_cast<uint32_t>(dibs[i].size()));
-    Put32(out, offset);
+    AppendU16(1, &out);
+    AppendU16(4, &out);
+    AppendU32(static_cast<uint32_t>(dibs[i].size()), &out);
+    AppendU32(offset, &out);
     offset += static_cast<uint32_t>(dibs[i].size());
   }
   for (const auto& dib : dibs) out.insert(out.end(), dib.begin(), dib.end());
   return error.empty();
 }
 
-uint32_t Crc32(const uint8_t* p, size_t n, uint32_t crc = 0) {
-  crc = ~crc;
-  for (size_t i = 0; i < n; ++i) {
-    crc ^= p[i];
-    for (int k = 0; k < 8; ++k) crc = crc & 1 ? 0xEDB88320u ^ (crc >> 1) : crc >> 1;
-  }
-  return ~crc;
-}
-
-void PutBig32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int s = 24; s >= 0; s -= 8) out.push_back((v >> s) & 0xFF);
-}
-
-void PngChunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_t>& data) {
-  PutBig32(out, static_cast<uint32_t>(data.size()));
-  std::vector<uint8_t> body(type, type + 4);
-  body.insert(body.end(), data.begin(), data.end());
-  out.insert(out.end(), body.begin(), body.end());
-  PutBig32(out, Crc32(body.data(), body.size()));
-}
-
 // A preview for people: every picture of the source side by side, enlarged by scale, as
-// an RGBA PNG (stored, uncompressed deflate blocks); transparent pixels stay transparent.
-bool WritePng(const Art& art, int scale, std::vector<uint8_t>& out, std::string& error) {
+// an RGBA PNG; transparent pixels stay transparent.
+bool WritePng(const Art& art, int scale, const char* path, std::string& error) {
   if (art.images.empty()) return error = "no picture to show", false;
   int w = 0, h = 0;
   for (const Picture& pic : art.images) w += (pic.w + 2) * scale, h = std::max(h, pic.h * scale);
-  std::vector<uint8_t> raw;
-  for (int y = 0; y < h; ++y) {
-    raw.push_back(0);  // no filter
+  std::vector<uint8_t> rgba;
+  for (int y = 0; y < h; ++y)
     for (const Picture& pic : art.images)
       for (int x = 0; x < (pic.w + 2) * scale; ++x) {
         int px = x / scale, py = y / scale;
         int c = px < pic.w && py < pic.h ? pic.at(px, py) : TRANSPARENT;
         const Colour& rgb = VGA[c == TRANSPARENT ? 0 : c];
-        raw.insert(raw.end(), {rgb.r, rgb.g, rgb.b, uint8_t(c == TRANSPARENT ? 0 : 255)});
+        rgba.insert(rgba.end(), {rgb.r, rgb.g, rgb.b, uint8_t(c == TRANSPARENT ? 0 : 255)});
       }
-  }
-  std::vector<uint8_t> z = {0x78, 0x01};
-  uint32_t a = 1, b = 0;
-  for (uint8_t v : raw) a = (a + v) % 65521, b = (b + a) % 65521;
-  for (size_t at = 0; at < raw.size() || at == 0; at += 65535) {
-    size_t n = std::min<size_t>(65535, raw.size() - at);
-    z.push_back(at + n == raw.size() ? 1 : 0);
-    Put16(z, static_cast<unsigned>(n));
-    Put16(z, static_cast<unsigned>(~n & 0xFFFF));
-    z.insert(z.end(), raw.begin() + at, raw.begin() + at + n);
-  }
-  PutBig32(z, (b << 16) | a);
-  const uint8_t signature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
-  out.assign(signature, signature + 8);
-  std::vector<uint8_t> header;
-  PutBig32(header, w);
-  PutBig32(header, h);
-  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8-bit RGBA
-  PngChunk(out, "IHDR", header);
-  PngChunk(out, "IDAT", z);
-  PngChunk(out, "IEND", {});
+  if (!WritePngFile(path, w, h, 4, rgba.data()))
+    return error = std::string("cannot write ") + path, false;
   return true;
 }
 
 }  // namespace
 
+// Reads "--four-colours N" options from argv[first] on into pictures; false on anything
+// else.
+bool ReadOptions(int argc, char** argv, int first, std::vector<int>& pictures) {
+  for (int i = first; i < argc; i += 2) {
+    int n = 0;
+    if (std::string(argv[i]) != "--four-colours" || i + 1 == argc || !ToInt(argv[i + 1], n))
+      return false;
+    pictures.push_back(n);
+  }
+  return true;
+}
+
+// Limits the numbered pictures (from 1) to four colours, as "colours 4" in the source does.
+bool LimitToFourColours(Art& art, const std::vector<int>& pictures, std::string& error) {
+  for (int n : pictures) {
+    if (n < 1 || n > static_cast<int>(art.images.size()))
+      return error = "--four-colours " + std::to_string(n) + ": the source holds " +
+                     std::to_string(art.images.size()) + " pictures",
+             false;
+    art.images[static_cast<size_t>(n) - 1].colours = 4;
+  }
+  return true;
+}
+
 int main(int argc, char** argv) {
   std::string mode = argc > 1 ? argv[1] : "";
   int scale = 1;
-  bool png = mode == "png" && (argc == 4 || (argc == 5 && ToInt(argv[4], scale)));
-  if ((!png && (argc != 4 || (mode != "bmp" && mode != "ico"))) || scale < 1 || scale > 16) {
+  // A preview's scale is the word after the output, unless that is an option.
+  int options = mode == "png" && argc > 4 && std::string(argv[4]).rfind("--", 0) != 0 ? 5 : 4;
+  std::vector<int> fourColours;
+  bool known = mode == "bmp" || mode == "ico" || mode == "png";
+  if (!known || argc < 4 || (options == 5 && (!ToInt(argv[4], scale) || scale < 1 || scale > 16)) ||
+      !ReadOptions(argc, argv, options, fourColours)) {
     std::fprintf(stderr,
-                 "usage: pixelart bmp|ico <source.art> <output>\n"
-                 "       pixelart png <source.art> <preview.png> [scale 1-16]\n");
+                 "usage: pixelart bmp|ico <source.art> <output> [--four-colours N]...\n"
+                 "       pixelart png <source.art> <preview.png> [scale 1-16] "
+                 "[--four-colours N]...\n");
     return 2;
   }
   Source src;
@@ -513,17 +498,20 @@ int main(int argc, char** argv) {
   std::vector<uint8_t> out;
   std::string error;
   if (!ReadArt(src, art)) error = src.error;
-  bool ok = error.empty() && (mode == "bmp"   ? WriteBmp(art, out, error)
-                              : mode == "ico" ? WriteIco(art, out, error)
-                                              : WritePng(art, scale, out, error));
+  bool ok = error.empty() && LimitToFourColours(art, fourColours, error);
+  if (ok && mode == "png") {
+    ok = WritePng(art, scale, argv[3], error);
+  } else if (ok) {
+    ok = mode == "bmp" ? WriteBmp(art, out, error) : WriteIco(art, out, error);
+    if (ok) {
+      std::ofstream file(argv[3], std::ios::binary);
+      file.write(reinterpret_cast<const char*>(out.data()),
+                 static_cast<std::streamsize>(out.size()));
+      if (!file.flush()) ok = false, error = std::string("cannot write ") + argv[3];
+    }
+  }
   if (!ok) {
     std::fprintf(stderr, "pixelart: %s\n", error.empty() ? "failed" : error.c_str());
-    return 1;
-  }
-  std::ofstream file(argv[3], std::ios::binary);
-  file.write(reinterpret_cast<const char*>(out.data()), static_cast<std::streamsize>(out.size()));
-  if (!file.flush()) {
-    std::fprintf(stderr, "pixelart: cannot write %s\n", argv[3]);
     return 1;
   }
   return 0;

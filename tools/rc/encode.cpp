@@ -2,28 +2,21 @@
 #include "tools/rc/encode.h"
 
 #include "platform/dialog.h"
+#include "platform/res/dib.h"
 #include "platform/res/format.h"
 
 namespace rc {
 
 namespace {
 
-void PutU16(Bytes* b, uint16_t v) {
-  b->push_back(static_cast<uint8_t>(v));
-  b->push_back(static_cast<uint8_t>(v >> 8));
-}
-void PutU32(Bytes* b, uint32_t v) {
-  PutU16(b, static_cast<uint16_t>(v));
-  PutU16(b, static_cast<uint16_t>(v >> 16));
-}
 void PutText(Bytes* b, const std::u16string& s) {
-  for (char16_t c : s) PutU16(b, c);
-  PutU16(b, 0);
+  for (char16_t c : s) AppendU16(c, b);
+  AppendU16(0, b);
 }
 void PutNameOrOrdinal(Bytes* b, const NameOrOrdinal& n) {
   if (n.isOrdinal) {
-    PutU16(b, 0xFFFF);
-    PutU16(b, n.ordinal);
+    AppendU16(0xFFFF, b);
+    AppendU16(n.ordinal, b);
   } else {
     PutText(b, n.text);
   }
@@ -45,8 +38,8 @@ void EncodeMenuLevel(Bytes* b, const std::vector<MenuItem>& items) {
     uint16_t flags = item.flags;
     if (item.popup) flags |= res::MENU_POPUP;
     if (i + 1 == items.size()) flags |= res::MENU_END;
-    PutU16(b, flags);
-    if (!item.popup) PutU16(b, item.id);
+    AppendU16(flags, b);
+    if (!item.popup) AppendU16(item.id, b);
     PutText(b, item.text);
     if (item.popup) EncodeMenuLevel(b, item.items);
   }
@@ -72,40 +65,40 @@ Bytes EncodeVersionNode(const VersionNode& node) {
 
 Bytes EncodeMenu(const std::vector<MenuItem>& items) {
   Bytes b;
-  PutU16(&b, 0);  // version
-  PutU16(&b, 0);  // header size beyond this one
+  AppendU16(0, &b);  // version
+  AppendU16(0, &b);  // header size beyond this one
   EncodeMenuLevel(&b, items);
   return b;
 }
 
 Bytes EncodeDialog(const Dialog& d) {
   Bytes b;
-  PutU32(&b, d.style);
-  PutU32(&b, d.exStyle);
-  PutU16(&b, static_cast<uint16_t>(d.controls.size()));
-  for (int16_t v : {d.x, d.y, d.cx, d.cy}) PutU16(&b, static_cast<uint16_t>(v));
+  AppendU32(d.style, &b);
+  AppendU32(d.exStyle, &b);
+  AppendU16(static_cast<uint16_t>(d.controls.size()), &b);
+  for (int16_t v : {d.x, d.y, d.cx, d.cy}) AppendU16(static_cast<uint16_t>(v), &b);
   if (!d.menu.isOrdinal && d.menu.text.empty())
-    PutU16(&b, 0);
+    AppendU16(0, &b);
   else
     PutNameOrOrdinal(&b, d.menu);
   if (!d.windowClass.isOrdinal && d.windowClass.text.empty())
-    PutU16(&b, 0);
+    AppendU16(0, &b);
   else
     PutNameOrOrdinal(&b, d.windowClass);
   PutText(&b, d.title);
   if (d.style & DS_SETFONT) {
-    PutU16(&b, d.pointSize);
+    AppendU16(d.pointSize, &b);
     PutText(&b, d.faceName);
   }
   for (const DialogControl& c : d.controls) {
     Align(&b, 4);
-    PutU32(&b, c.style);
-    PutU32(&b, c.exStyle);
-    for (int16_t v : {c.x, c.y, c.cx, c.cy}) PutU16(&b, static_cast<uint16_t>(v));
-    PutU16(&b, c.id);
+    AppendU32(c.style, &b);
+    AppendU32(c.exStyle, &b);
+    for (int16_t v : {c.x, c.y, c.cx, c.cy}) AppendU16(static_cast<uint16_t>(v), &b);
+    AppendU16(c.id, &b);
     PutNameOrOrdinal(&b, c.windowClass);
     PutNameOrOrdinal(&b, c.title);
-    PutU16(&b, 0);  // no creation data
+    AppendU16(0, &b);  // no creation data
   }
   return b;
 }
@@ -113,17 +106,17 @@ Bytes EncodeDialog(const Dialog& d) {
 Bytes EncodeStringBlock(const std::u16string* strings) {
   Bytes b;
   for (int i = 0; i < 16; ++i) {
-    PutU16(&b, static_cast<uint16_t>(strings[i].size()));
-    for (char16_t c : strings[i]) PutU16(&b, c);
+    AppendU16(static_cast<uint16_t>(strings[i].size()), &b);
+    for (char16_t c : strings[i]) AppendU16(c, &b);
   }
   return b;
 }
 
 Bytes EncodeFixedFileInfo(const uint32_t fields[11]) {
   Bytes b;
-  PutU32(&b, 0xFEEF04BD);  // signature
-  PutU32(&b, 0x00010000);  // structure version 1.0
-  for (int i = 0; i < 11; ++i) PutU32(&b, fields[i]);
+  AppendU32(0xFEEF04BD, &b);  // signature
+  AppendU32(0x00010000, &b);  // structure version 1.0
+  for (int i = 0; i < 11; ++i) AppendU32(fields[i], &b);
   return b;
 }
 
@@ -162,27 +155,22 @@ bool BitmapFromFile(const std::string& f, Bytes* out, std::string* reason) {
 }
 
 bool IconsFromFile(const std::string& f, std::vector<IconImage>* out, std::string* reason) {
-  *reason = "not an icon file";
-  if (f.size() < 6 || GetU16(f, 0) != 0 || GetU16(f, 2) != 1) return false;
-  uint16_t count = GetU16(f, 4);
-  if (count == 0 || f.size() < 6 + size_t{count} * 16) return false;
-  for (uint16_t i = 0; i < count; ++i) {
-    size_t e = 6 + size_t{i} * 16;
-    uint32_t size = GetU32(f, e + 8);
-    uint32_t offset = GetU32(f, e + 12);
-    if (size == 0 || offset > f.size() || size > f.size() - offset) {
-      *reason = "icon file with an image outside the file";
-      return false;
-    }
+  std::vector<res::IconFileImage> images;
+  const char* why =
+      res::ReadIconFile(reinterpret_cast<const uint8_t*>(f.data()), f.size(), &images);
+  if (why != nullptr) {
+    *reason = why;
+    return false;
+  }
+  for (const res::IconFileImage& file : images) {
     IconImage image;
-    image.data.assign(f.begin() + offset, f.begin() + offset + size);
-    image.groupEntry.assign(f.begin() + static_cast<long>(e),
-                            f.begin() + static_cast<long>(e) + 12);
+    image.data.assign(file.data, file.data + file.size);
+    image.groupEntry.assign(file.entry, file.entry + 12);
     // Icon files often leave planes and bit count 0; the image header has them.
-    uint16_t planes = GetU16(f, e + 4), bits = GetU16(f, e + 6);
-    if ((planes == 0 || bits == 0) && size >= 40 && GetU32(f, offset) == 40) {
-      res::WriteU16(image.groupEntry.data() + 4, GetU16(f, offset + 12));
-      res::WriteU16(image.groupEntry.data() + 6, GetU16(f, offset + 14));
+    uint16_t planes = ReadU16(file.entry + 4), bits = ReadU16(file.entry + 6);
+    if ((planes == 0 || bits == 0) && file.size >= 40 && ReadU32(file.data) == 40) {
+      WriteU16(image.groupEntry.data() + 4, ReadU16(file.data + 12));
+      WriteU16(image.groupEntry.data() + 6, ReadU16(file.data + 14));
     }
     out->push_back(std::move(image));
   }
@@ -191,12 +179,12 @@ bool IconsFromFile(const std::string& f, std::vector<IconImage>* out, std::strin
 
 Bytes EncodeIconGroup(const std::vector<IconImage>& images, uint16_t firstId) {
   Bytes b;
-  PutU16(&b, 0);
-  PutU16(&b, 1);
-  PutU16(&b, static_cast<uint16_t>(images.size()));
+  AppendU16(0, &b);
+  AppendU16(1, &b);
+  AppendU16(static_cast<uint16_t>(images.size()), &b);
   for (size_t i = 0; i < images.size(); ++i) {
     b.insert(b.end(), images[i].groupEntry.begin(), images[i].groupEntry.end());
-    PutU16(&b, static_cast<uint16_t>(firstId + i));
+    AppendU16(static_cast<uint16_t>(firstId + i), &b);
   }
   return b;
 }
@@ -207,8 +195,8 @@ Bytes EncodeBlock(const std::vector<Resource>& resources) {
   auto field = [&](const ResId& r) -> uint32_t {
     if (!r.isName) return r.number;
     uint32_t offset = static_cast<uint32_t>(namesStart + names.size());
-    PutU16(&names, static_cast<uint16_t>(r.name.size()));
-    for (char16_t c : r.name) PutU16(&names, c);
+    AppendU16(static_cast<uint16_t>(r.name.size()), &names);
+    for (char16_t c : r.name) AppendU16(c, &names);
     return res::NAME_FLAG | offset;
   };
   Bytes table;
@@ -222,18 +210,18 @@ Bytes EncodeBlock(const std::vector<Resource>& resources) {
   dataStart = (dataStart + 3) & ~size_t{3};
   for (size_t i = 0; i < resources.size(); ++i) {
     Align(&data, 4);
-    PutU32(&table, typeFields[i]);
-    PutU32(&table, idFields[i]);
-    PutU16(&table, resources[i].language);
-    PutU16(&table, 0);
-    PutU32(&table, static_cast<uint32_t>(dataStart + data.size()));
-    PutU32(&table, static_cast<uint32_t>(resources[i].data.size()));
+    AppendU32(typeFields[i], &table);
+    AppendU32(idFields[i], &table);
+    AppendU16(resources[i].language, &table);
+    AppendU16(0, &table);
+    AppendU32(static_cast<uint32_t>(dataStart + data.size()), &table);
+    AppendU32(static_cast<uint32_t>(resources[i].data.size()), &table);
     data.insert(data.end(), resources[i].data.begin(), resources[i].data.end());
   }
   Bytes block(res::BLOCK_MAGIC, res::BLOCK_MAGIC + 4);
-  PutU32(&block, res::BLOCK_VERSION);
-  PutU32(&block, 0);  // size, set below
-  PutU32(&block, static_cast<uint32_t>(resources.size()));
+  AppendU32(res::BLOCK_VERSION, &block);
+  AppendU32(0, &block);  // size, set below
+  AppendU32(static_cast<uint32_t>(resources.size()), &block);
   block.insert(block.end(), table.begin(), table.end());
   block.insert(block.end(), names.begin(), names.end());
   Align(&block, 4);

@@ -6,11 +6,12 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cassert>
 #include <cerrno>
 #include <filesystem>
 #include <utility>
 
-#include "platform/core/convert.h"
+#include "platform/utf.h"
 
 namespace rc {
 
@@ -38,6 +39,19 @@ int HexValue(char c) {
   return -1;
 }
 
+bool AtEnd(const Source& s) {
+  return s.pos >= s.text.size();
+}
+char Cur(const Source& s) {
+  return s.pos < s.text.size() ? s.text[s.pos] : '\0';
+}
+char At(const Source& s, size_t k) {
+  return s.pos + k < s.text.size() ? s.text[s.pos + k] : '\0';
+}
+Location Here(const Source& s) {
+  return {s.path, s.line};
+}
+
 }  // namespace
 
 // Reads the file in one piece: a script is read for every compile, and the fuzzer reads
@@ -61,272 +75,262 @@ bool ReadWholeFile(const std::string& path, std::string* out) {
   return true;
 }
 
-struct Lexer::Source {
-  std::shared_ptr<const std::string> path;
-  std::string text;
-  size_t pos = 0;
-  int line = 1;
-  bool lineStart = true;  // only blanks since the last line break
-  bool header;            // an included file: directives only
-  std::vector<Conditional> conditionals;
+bool Fail(Lexer* lx, const Location& at, const std::string& reason) {
+  assert(lx->error.reason.empty() && "a compile stops at its first error");
+  lx->error = {at, reason};
+  return false;
+}
 
-  bool AtEnd() const { return pos >= text.size(); }
-  char Cur() const { return pos < text.size() ? text[pos] : '\0'; }
-  char At(size_t k) const { return pos + k < text.size() ? text[pos + k] : '\0'; }
-  Location Here() const { return {path, line}; }
-};
-
-void Fail(const Location& at, const std::string& reason) {
-  throw CompileError{at, reason};
+const char* FileName(const Location& at) {
+  return at.file != nullptr ? at.file->c_str() : "";
 }
 
 bool IsKeyword(const Token& t, const char* keyword) {
   return t.kind == Tok::Ident && strcasecmp(t.text.c_str(), keyword) == 0;
 }
 
-Lexer::Lexer(std::vector<std::string> includeDirs) : includeDirs_(std::move(includeDirs)) {}
-Lexer::~Lexer() = default;
+bool IsPunct(const Token& t, const char* p) {
+  return t.kind == Tok::Punct && t.text == p;
+}
 
-void Lexer::Open(const std::string& path) {
-  auto s = std::make_unique<Source>();
-  s->path = std::make_shared<const std::string>(path);
-  s->header = false;
-  if (!ReadWholeFile(path, &s->text)) Fail({s->path, 0}, "cannot open file '" + path + "'");
+namespace {
+
+// Reads the file of a new source, past a UTF-8 byte order mark.
+bool ReadSource(const std::string& path, Source* s) {
+  if (!ReadWholeFile(path, &s->text)) return false;
   if (s->text.compare(0, 3, "\xEF\xBB\xBF") == 0) s->pos = 3;
-  scriptDir_ = fs::path(path).parent_path().string();
-  deps_.insert(fs::absolute(path).lexically_normal().string());
-  stack_.push_back(std::move(s));
+  return true;
 }
 
-void Lexer::Define(const std::string& name, const std::string& value) {
-  Source s;
-  s.path = std::make_shared<const std::string>("<command line>");
-  s.text = value;
-  s.header = false;
-  std::vector<Token> body;
-  for (Token t = Scan(s, true); t.kind != Tok::End; t = Scan(s, true)) body.push_back(t);
-  macros_[name] = body;
-}
-
-void Lexer::SkipSpace(Source& s, bool inDirective) {
-  while (!s.AtEnd()) {
-    char c = s.Cur();
+bool SkipSpace(Lexer* lx, Source& s, bool inDirective) {
+  while (!AtEnd(s)) {
+    char c = Cur(s);
     if (c == '\n') {
-      if (inDirective) return;
+      if (inDirective) return true;
       ++s.line;
       ++s.pos;
       s.lineStart = true;
     } else if (c == ' ' || c == '\t' || c == '\r' || c == '\f' || c == '\v') {
       ++s.pos;
-    } else if (c == '\\' && (s.At(1) == '\n' || (s.At(1) == '\r' && s.At(2) == '\n'))) {
-      s.pos += s.At(1) == '\n' ? 2 : 3;
+    } else if (c == '\\' && (At(s, 1) == '\n' || (At(s, 1) == '\r' && At(s, 2) == '\n'))) {
+      s.pos += At(s, 1) == '\n' ? 2 : 3;
       ++s.line;
-    } else if (c == '/' && s.At(1) == '/') {
-      while (!s.AtEnd() && s.Cur() != '\n') ++s.pos;
-    } else if (c == '/' && s.At(1) == '*') {
-      Location start = s.Here();
+    } else if (c == '/' && At(s, 1) == '/') {
+      while (!AtEnd(s) && Cur(s) != '\n') ++s.pos;
+    } else if (c == '/' && At(s, 1) == '*') {
+      Location start = Here(s);
       s.pos += 2;
-      while (!(s.Cur() == '*' && s.At(1) == '/')) {
-        if (s.AtEnd()) Fail(start, "unterminated comment");
-        if (s.Cur() == '\n') ++s.line;
+      while (!(Cur(s) == '*' && At(s, 1) == '/')) {
+        if (AtEnd(s)) return Fail(lx, start, "unterminated comment");
+        if (Cur(s) == '\n') ++s.line;
         ++s.pos;
       }
       s.pos += 2;
     } else {
-      return;
+      return true;
     }
+  }
+  return true;
+}
+
+// The digits of a number token (t->text) into t->value and t->isLong.
+bool ScanNumber(Lexer* lx, Token* t) {
+  std::string digits = t->text;
+  while (!digits.empty() && (digits.back() == 'L' || digits.back() == 'l' || digits.back() == 'U' ||
+                             digits.back() == 'u')) {
+    if (digits.back() == 'L' || digits.back() == 'l') t->isLong = true;
+    digits.pop_back();
+  }
+  int base = 10;
+  size_t i = 0;
+  if (digits.size() > 1 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
+    base = 16, i = 2;
+  if (i >= digits.size()) return Fail(lx, t->at, "bad number '" + t->text + "'");
+  uint64_t v = 0;
+  for (; i < digits.size(); ++i) {
+    int d = HexValue(digits[i]);
+    if (d < 0 || d >= base) return Fail(lx, t->at, "bad number '" + t->text + "'");
+    v = v * base + d;
+    if (v > 0xFFFFFFFFull) return Fail(lx, t->at, "bad number '" + t->text + "' (too large)");
+  }
+  t->value = static_cast<uint32_t>(v);
+  return true;
+}
+
+// One escape of a string, after its backslash, appended to t->str.
+bool ScanEscape(Lexer* lx, Source& s, Token* t) {
+  char e = At(s, 1);
+  s.pos += 2;
+  switch (e) {
+    case 'n':
+      t->str.push_back(u'\n');
+      return true;
+    case 'r':
+      t->str.push_back(u'\r');
+      return true;
+    case 't':
+      t->str.push_back(u'\t');
+      return true;
+    case '0':
+      t->str.push_back(u'\0');
+      return true;
+    case '\\':
+      t->str.push_back(u'\\');
+      return true;
+    case '"':
+      t->str.push_back(u'"');
+      return true;
+    case '\'':
+      t->str.push_back(u'\'');
+      return true;
+    case 'x':
+    case 'X': {
+      int n = 0;
+      uint32_t v = 0;
+      while (n < 4 && HexValue(Cur(s)) >= 0) {
+        v = v * 16 + HexValue(Cur(s));
+        ++s.pos, ++n;
+      }
+      if (n == 0) return Fail(lx, Here(s), "bad escape '\\x' without hex digits");
+      t->str.push_back(static_cast<char16_t>(v));
+      return true;
+    }
+    case '\n':
+    case '\0':
+      return Fail(lx, t->at, "unterminated string");
+    default:
+      return Fail(lx, Here(s), std::string("unknown escape '\\") + e + "'");
   }
 }
 
-// Reads one token of the current line or of the file; at a line start, '#' is returned
-// as punctuation so that the caller can run the directive.
-Token Lexer::Scan(Source& s, bool inDirective) {
-  SkipSpace(s, inDirective);
-  Token t;
-  t.at = s.Here();
-  if (s.AtEnd() || (inDirective && s.Cur() == '\n')) return t;
-  bool lineStart = s.lineStart;
-  s.lineStart = false;
-  char c = s.Cur();
-  if (c == 'L' && s.At(1) == '"') {
-    ++s.pos;
-    Token str = Scan(s, inDirective);
-    str.wide = true;
-    return str;
-  }
-  if (IsIdentStart(c)) {
-    size_t start = s.pos;
-    while (IsIdentChar(s.Cur())) ++s.pos;
-    t.kind = Tok::Ident;
-    t.text = s.text.substr(start, s.pos - start);
-    return t;
-  }
-  if (IsDigit(c)) {
-    size_t start = s.pos;
-    while (IsIdentChar(s.Cur())) ++s.pos;
-    t.kind = Tok::Number;
-    t.text = s.text.substr(start, s.pos - start);
-    std::string digits = t.text;
-    while (!digits.empty() && (digits.back() == 'L' || digits.back() == 'l' ||
-                               digits.back() == 'U' || digits.back() == 'u')) {
-      if (digits.back() == 'L' || digits.back() == 'l') t.isLong = true;
-      digits.pop_back();
-    }
-    int base = 10;
-    size_t i = 0;
-    if (digits.size() > 1 && digits[0] == '0' && (digits[1] == 'x' || digits[1] == 'X'))
-      base = 16, i = 2;
-    if (i >= digits.size()) Fail(t.at, "bad number '" + t.text + "'");
-    uint64_t v = 0;
-    for (; i < digits.size(); ++i) {
-      int d = HexValue(digits[i]);
-      if (d < 0 || d >= base) Fail(t.at, "bad number '" + t.text + "'");
-      v = v * base + d;
-      if (v > 0xFFFFFFFFull) Fail(t.at, "bad number '" + t.text + "' (too large)");
-    }
-    t.value = static_cast<uint32_t>(v);
-    return t;
-  }
-  if (c == '"') {
-    t.kind = Tok::String;
-    ++s.pos;
-    while (true) {
-      if (s.AtEnd() || s.Cur() == '\n') Fail(t.at, "unterminated string");
-      char ch = s.Cur();
-      if (ch == '"') {
-        if (s.At(1) == '"') {  // a doubled quote stands for one
-          t.str.push_back(u'"');
-          s.pos += 2;
-          continue;
-        }
-        ++s.pos;
-        break;
-      }
-      if (ch == '\\') {
-        char e = s.At(1);
+// A string from its opening quote into t->str.
+bool ScanString(Lexer* lx, Source& s, Token* t) {
+  t->kind = Tok::String;
+  ++s.pos;
+  while (true) {
+    if (AtEnd(s) || Cur(s) == '\n') return Fail(lx, t->at, "unterminated string");
+    char ch = Cur(s);
+    if (ch == '"') {
+      if (At(s, 1) == '"') {  // a doubled quote stands for one
+        t->str.push_back(u'"');
         s.pos += 2;
-        switch (e) {
-          case 'n':
-            t.str.push_back(u'\n');
-            break;
-          case 'r':
-            t.str.push_back(u'\r');
-            break;
-          case 't':
-            t.str.push_back(u'\t');
-            break;
-          case '0':
-            t.str.push_back(u'\0');
-            break;
-          case '\\':
-            t.str.push_back(u'\\');
-            break;
-          case '"':
-            t.str.push_back(u'"');
-            break;
-          case '\'':
-            t.str.push_back(u'\'');
-            break;
-          case 'x':
-          case 'X': {
-            int n = 0;
-            uint32_t v = 0;
-            while (n < 4 && HexValue(s.Cur()) >= 0) {
-              v = v * 16 + HexValue(s.Cur());
-              ++s.pos, ++n;
-            }
-            if (n == 0) Fail(s.Here(), "bad escape '\\x' without hex digits");
-            t.str.push_back(static_cast<char16_t>(v));
-            break;
-          }
-          case '\n':
-          case '\0':
-            Fail(t.at, "unterminated string");
-          default:
-            Fail(s.Here(), std::string("unknown escape '\\") + e + "'");
-        }
         continue;
       }
-      char32_t cp;
-      if (!ReadUtf8(s.text, &s.pos, &cp)) Fail(s.Here(), "invalid UTF-8 in string");
-      AppendUtf16(cp, &t.str);
+      ++s.pos;
+      return true;
     }
-    return t;
+    if (ch == '\\') {
+      if (!ScanEscape(lx, s, t)) return false;
+      continue;
+    }
+    char32_t cp;
+    if (!ReadUtf8(s.text, &s.pos, &cp)) return Fail(lx, Here(s), "invalid UTF-8 in string");
+    AppendUtf16(cp, &t->str);
   }
+}
+
+// Reads one token of the current line or of the file into *t; at a line start, '#' is
+// returned as punctuation so that the caller can run the directive.
+bool Scan(Lexer* lx, Source& s, bool inDirective, Token* t) {
+  *t = Token{};
+  if (!SkipSpace(lx, s, inDirective)) return false;
+  t->at = Here(s);
+  if (AtEnd(s) || (inDirective && Cur(s) == '\n')) return true;
+  bool lineStart = s.lineStart;
+  s.lineStart = false;
+  char c = Cur(s);
+  if (c == 'L' && At(s, 1) == '"') {
+    ++s.pos;
+    if (!Scan(lx, s, inDirective, t)) return false;
+    t->wide = true;
+    return true;
+  }
+  if (IsIdentStart(c) || IsDigit(c)) {
+    size_t start = s.pos;
+    while (IsIdentChar(Cur(s))) ++s.pos;
+    t->kind = IsDigit(c) ? Tok::Number : Tok::Ident;
+    t->text = s.text.substr(start, s.pos - start);
+    return t->kind == Tok::Ident || ScanNumber(lx, t);
+  }
+  if (c == '"') return ScanString(lx, s, t);
   ++s.pos;
-  t.kind = Tok::Punct;
-  t.text = std::string(1, c);
+  t->kind = Tok::Punct;
+  t->text = std::string(1, c);
   if (c == '{' || c == '}') {
-    t.kind = Tok::Ident;
-    t.text = c == '{' ? "BEGIN" : "END";
-    return t;
+    t->kind = Tok::Ident;
+    t->text = c == '{' ? "BEGIN" : "END";
+    return true;
   }
-  if (c == '#' && lineStart && !inDirective) return t;
+  if (c == '#' && lineStart && !inDirective) return true;
   if (std::string(",|&+-*/()~").find(c) == std::string::npos) {
-    if (static_cast<unsigned char>(c) >= 0x80) Fail(t.at, "unexpected non-ASCII character");
-    Fail(t.at, std::string("unexpected character '") + c + "'");
+    if (static_cast<unsigned char>(c) >= 0x80)
+      return Fail(lx, t->at, "unexpected non-ASCII character");
+    return Fail(lx, t->at, std::string("unexpected character '") + c + "'");
   }
-  return t;
+  return true;
 }
 
-std::vector<Token> Lexer::RestOfLine(Source& s) {
-  std::vector<Token> out;
-  for (Token t = Scan(s, true); t.kind != Tok::End; t = Scan(s, true)) out.push_back(t);
-  return out;
+// The tokens up to the end of the directive's line.
+bool RestOfLine(Lexer* lx, Source& s, std::vector<Token>* out) {
+  Token t;
+  while (true) {
+    if (!Scan(lx, s, true, &t)) return false;
+    if (t.kind == Tok::End) return true;
+    if (out != nullptr) out->push_back(t);
+  }
 }
 
-std::string Lexer::Search(const std::string& name, const std::string& fromDir, const Location& at) {
+bool Search(Lexer* lx, const std::string& name, const std::string& fromDir, const Location& at,
+            std::string* found) {
   std::vector<fs::path> candidates;
   if (fs::path(name).is_absolute()) {
     candidates.push_back(name);
   } else {
     candidates.push_back(fs::path(fromDir.empty() ? "." : fromDir) / name);
-    for (const std::string& dir : includeDirs_) candidates.push_back(fs::path(dir) / name);
+    for (const std::string& dir : lx->includeDirs) candidates.push_back(fs::path(dir) / name);
   }
   for (const fs::path& p : candidates) {
     std::error_code ec;
     if (fs::is_regular_file(p, ec)) {
-      std::string found = fs::absolute(p).lexically_normal().string();
-      deps_.insert(found);
-      return found;
+      *found = fs::absolute(p).lexically_normal().string();
+      lx->deps.insert(*found);
+      return true;
     }
   }
-  Fail(at, "cannot find file '" + name + "'");
+  return Fail(lx, at, "cannot find file '" + name + "'");
 }
 
-std::string Lexer::FindFile(const std::string& name, const Location& at) {
-  return Search(name, scriptDir_, at);
-}
-
-void Lexer::Include(const Token& name) {
-  if (static_cast<int>(stack_.size()) > MAX_INCLUDE_DEPTH)
-    Fail(name.at, "#include nested too deeply");
+bool Include(Lexer* lx, const Token& name) {
+  if (static_cast<int>(lx->sources.size()) > MAX_INCLUDE_DEPTH)
+    return Fail(lx, name.at, "#include nested too deeply");
   std::string utf8;
   for (char16_t c : name.str) {
-    if (c >= 0x80) Fail(name.at, "#include needs an ASCII file name");
+    if (c >= 0x80) return Fail(lx, name.at, "#include needs an ASCII file name");
     utf8.push_back(static_cast<char>(c));
   }
-  std::string fromDir = fs::path(*stack_.back()->path).parent_path().string();
-  std::string path = Search(utf8, fromDir, name.at);
-  auto s = std::make_unique<Source>();
-  s->path = std::make_shared<const std::string>(path);
-  s->header = true;
-  if (!ReadWholeFile(path, &s->text)) Fail(name.at, "cannot open file '" + utf8 + "'");
-  if (s->text.compare(0, 3, "\xEF\xBB\xBF") == 0) s->pos = 3;
-  stack_.push_back(std::move(s));
+  std::string fromDir = fs::path(*lx->sources.back().path).parent_path().string();
+  std::string path;
+  if (!Search(lx, utf8, fromDir, name.at, &path)) return false;
+  Source s;
+  s.path = std::make_shared<const std::string>(path);
+  s.header = true;
+  if (!ReadSource(path, &s)) return Fail(lx, name.at, "cannot open file '" + utf8 + "'");
+  lx->sources.push_back(std::move(s));
+  return true;
 }
 
 // Skips the lines of a branch that is not taken, up to its #else or #endif, and runs
 // that directive.
-void Lexer::SkipFalseBranch(Source& s) {
+bool SkipFalseBranch(Lexer* lx, Source& s) {
   int nesting = 0;
   while (true) {
-    SkipSpace(s, false);
-    if (s.AtEnd()) return;  // Raw reports the missing #endif
-    if (s.lineStart && s.Cur() == '#') {
+    if (!SkipSpace(lx, s, false)) return false;
+    if (AtEnd(s)) return true;  // Raw reports the missing #endif
+    if (s.lineStart && Cur(s) == '#') {
       ++s.pos;
       s.lineStart = false;
-      Token name = Scan(s, true);
+      Token name;
+      if (!Scan(lx, s, true, &name)) return false;
       bool opens = IsKeyword(name, "ifdef") || IsKeyword(name, "ifndef") || IsKeyword(name, "if");
       if (opens) {
         ++nesting;
@@ -334,20 +338,18 @@ void Lexer::SkipFalseBranch(Source& s) {
         --nesting;
       } else if (name.text == "endif") {
         s.conditionals.pop_back();
-        RestOfLine(s);
-        return;
+        return RestOfLine(lx, s, nullptr);
       } else if (name.text == "else" && nesting == 0) {
-        if (s.conditionals.back().sawElse) Fail(name.at, "#else after #else");
+        if (s.conditionals.back().sawElse) return Fail(lx, name.at, "#else after #else");
         s.conditionals.back().sawElse = true;
         s.conditionals.back().taking = true;
-        RestOfLine(s);
-        return;
+        return RestOfLine(lx, s, nullptr);
       }
     }
     s.lineStart = false;
-    while (!s.AtEnd() && s.Cur() != '\n') {
-      if (s.Cur() == '/' && (s.At(1) == '*' || s.At(1) == '/')) {
-        SkipSpace(s, true);
+    while (!AtEnd(s) && Cur(s) != '\n') {
+      if (Cur(s) == '/' && (At(s, 1) == '*' || At(s, 1) == '/')) {
+        if (!SkipSpace(lx, s, true)) return false;
         continue;
       }
       ++s.pos;
@@ -355,103 +357,160 @@ void Lexer::SkipFalseBranch(Source& s) {
   }
 }
 
-void Lexer::Directive(Source& s) {
-  Token name = Scan(s, true);
-  if (name.kind != Tok::Ident) Fail(name.at, "expected a directive after '#'");
+// #define and #undef.
+bool Definition(Lexer* lx, Source& s, const Token& name) {
+  Token macro;
+  if (!Scan(lx, s, true, &macro)) return false;
+  if (macro.kind != Tok::Ident) return Fail(lx, name.at, "#" + name.text + " needs a name");
+  if (name.text == "undef") {
+    lx->macros.erase(macro.text);
+    return RestOfLine(lx, s, nullptr);
+  }
+  if (Cur(s) == '(') return Fail(lx, name.at, "#define with parameters is not supported");
+  std::vector<Token> body;
+  if (!RestOfLine(lx, s, &body)) return false;
+  lx->macros[macro.text] = std::move(body);
+  return true;
+}
+
+// #ifdef, #ifndef, #else and #endif.
+bool Condition(Lexer* lx, Source& s, const Token& name) {
   std::vector<Conditional>& conds = s.conditionals;
-  if (name.text == "define") {
-    Token macro = Scan(s, true);
-    if (macro.kind != Tok::Ident) Fail(name.at, "#define needs a name");
-    if (s.Cur() == '(') Fail(name.at, "#define with parameters is not supported");
-    macros_[macro.text] = RestOfLine(s);
-  } else if (name.text == "undef") {
-    Token macro = Scan(s, true);
-    if (macro.kind != Tok::Ident) Fail(name.at, "#undef needs a name");
-    macros_.erase(macro.text);
-    RestOfLine(s);
-  } else if (name.text == "include") {
-    std::vector<Token> rest = RestOfLine(s);
-    if (rest.size() != 1 || rest[0].kind != Tok::String)
-      Fail(name.at, "#include needs a file name in quotes");
-    Include(rest[0]);
-  } else if (name.text == "ifdef" || name.text == "ifndef") {
-    std::vector<Token> rest = RestOfLine(s);
+  std::vector<Token> rest;
+  if (name.text == "ifdef" || name.text == "ifndef") {
+    if (!RestOfLine(lx, s, &rest)) return false;
     if (rest.size() != 1 || rest[0].kind != Tok::Ident)
-      Fail(name.at, "#" + name.text + " needs a name");
-    bool defined = macros_.count(rest[0].text) != 0;
+      return Fail(lx, name.at, "#" + name.text + " needs a name");
+    bool defined = lx->macros.count(rest[0].text) != 0;
     conds.push_back({defined == (name.text == "ifdef"), false, name.at});
-    if (!conds.back().taking) SkipFalseBranch(s);
-  } else if (name.text == "else") {
-    if (conds.empty() || conds.back().sawElse) Fail(name.at, "#else without #ifdef");
+    return conds.back().taking || SkipFalseBranch(lx, s);
+  }
+  if (name.text == "else") {
+    if (conds.empty() || conds.back().sawElse) return Fail(lx, name.at, "#else without #ifdef");
     conds.back().sawElse = true;
     conds.back().taking = !conds.back().taking;
-    RestOfLine(s);
-    if (!conds.back().taking) SkipFalseBranch(s);
-  } else if (name.text == "endif") {
-    if (conds.empty()) Fail(name.at, "#endif without #ifdef");
-    conds.pop_back();
-    RestOfLine(s);
-  } else if (name.text == "pragma") {
-    while (!s.AtEnd() && s.Cur() != '\n') ++s.pos;
-  } else {
-    Fail(name.at, "unsupported directive '#" + name.text + "'");
+    if (!RestOfLine(lx, s, nullptr)) return false;
+    return conds.back().taking || SkipFalseBranch(lx, s);
   }
+  if (conds.empty()) return Fail(lx, name.at, "#endif without #ifdef");
+  conds.pop_back();
+  return RestOfLine(lx, s, nullptr);
+}
+
+bool Directive(Lexer* lx, Source& s) {
+  Token name;
+  if (!Scan(lx, s, true, &name)) return false;
+  if (name.kind != Tok::Ident) return Fail(lx, name.at, "expected a directive after '#'");
+  if (name.text == "define" || name.text == "undef") return Definition(lx, s, name);
+  if (name.text == "include") {
+    std::vector<Token> rest;
+    if (!RestOfLine(lx, s, &rest)) return false;
+    if (rest.size() != 1 || rest[0].kind != Tok::String)
+      return Fail(lx, name.at, "#include needs a file name in quotes");
+    return Include(lx, rest[0]);
+  }
+  if (name.text == "ifdef" || name.text == "ifndef" || name.text == "else" || name.text == "endif")
+    return Condition(lx, s, name);
+  if (name.text == "pragma") {
+    while (!AtEnd(s) && Cur(s) != '\n') ++s.pos;
+    return true;
+  }
+  return Fail(lx, name.at, "unsupported directive '#" + name.text + "'");
 }
 
 // The next token of the files, directives done, without macro expansion.
-Token Lexer::Raw() {
-  while (!stack_.empty()) {
-    Source& s = *stack_.back();
-    Token t = Scan(s, false);
-    if (t.kind == Tok::Punct && t.text == "#") {
-      Directive(s);
+bool Raw(Lexer* lx, Token* t) {
+  while (!lx->sources.empty()) {
+    Source& s = lx->sources.back();
+    if (!Scan(lx, s, false, t)) return false;
+    if (t->kind == Tok::Punct && t->text == "#") {
+      if (!Directive(lx, s)) return false;
       continue;
     }
-    if (t.kind == Tok::End) {
-      if (!s.conditionals.empty()) Fail(s.conditionals.back().at, "#ifdef without #endif");
-      if (stack_.size() == 1) return t;
-      stack_.pop_back();
+    if (t->kind == Tok::End) {
+      if (!s.conditionals.empty())
+        return Fail(lx, s.conditionals.back().at, "#ifdef without #endif");
+      if (lx->sources.size() == 1) return true;
+      lx->sources.pop_back();
       continue;
     }
-    if (s.header) Fail(t.at, "an included file may hold only preprocessor lines");
-    return t;
+    if (s.header) return Fail(lx, t->at, "an included file may hold only preprocessor lines");
+    return true;
   }
-  return Token{};
+  *t = Token{};
+  return true;
 }
 
-// Replaces a defined name at position i of the look-ahead by its definition.
-bool Lexer::ExpandAt(size_t i) {
-  if (ahead_[i].kind != Tok::Ident) return false;
-  auto it = macros_.find(ahead_[i].text);
-  if (it == macros_.end()) return false;
-  const Token t = ahead_[i];  // erased below
-  if (t.depth >= MAX_EXPANSION_DEPTH) Fail(t.at, "'" + t.text + "' expands without end");
-  ahead_.erase(ahead_.begin() + i);
+// Replaces a defined name at the front of the look-ahead by its definition; *expanded
+// tells whether there was one.
+bool ExpandFront(Lexer* lx, bool* expanded) {
+  *expanded = false;
+  if (lx->ahead.front().kind != Tok::Ident) return true;
+  auto it = lx->macros.find(lx->ahead.front().text);
+  if (it == lx->macros.end()) return true;
+  const Token t = lx->ahead.front();  // erased below
+  if (t.depth >= MAX_EXPANSION_DEPTH) return Fail(lx, t.at, "'" + t.text + "' expands without end");
+  lx->ahead.pop_front();
   for (auto body = it->second.rbegin(); body != it->second.rend(); ++body) {
     Token copy = *body;
     copy.at = t.at;
     copy.depth = t.depth + 1;
-    ahead_.insert(ahead_.begin() + i, copy);
+    lx->ahead.push_front(copy);
   }
+  *expanded = true;
   return true;
 }
 
-const Token& Lexer::Peek(size_t ahead) {
-  size_t i = 0;
+}  // namespace
+
+bool OpenScript(Lexer* lx, const std::string& path) {
+  Source s;
+  s.path = std::make_shared<const std::string>(path);
+  if (!ReadSource(path, &s)) return Fail(lx, {s.path, 0}, "cannot open file '" + path + "'");
+  lx->scriptDir = fs::path(path).parent_path().string();
+  lx->deps.insert(fs::absolute(path).lexically_normal().string());
+  lx->sources.push_back(std::move(s));
+  return true;
+}
+
+bool DefineName(Lexer* lx, const std::string& name, const std::string& value) {
+  Source s;
+  s.path = std::make_shared<const std::string>("<command line>");
+  s.text = value;
+  std::vector<Token> body;
+  if (!RestOfLine(lx, s, &body)) return false;
+  lx->macros[name] = std::move(body);
+  return true;
+}
+
+bool FindFile(Lexer* lx, const std::string& name, const Location& at, std::string* path) {
+  return Search(lx, name, lx->scriptDir, at, path);
+}
+
+const Token* PeekToken(Lexer* lx) {
   while (true) {
-    if (i == ahead_.size()) ahead_.push_back(Raw());
-    if (ExpandAt(i)) continue;
-    if (i == ahead) return ahead_[i];
-    ++i;
+    if (lx->ahead.empty()) {
+      Token t;
+      if (!Raw(lx, &t)) return nullptr;
+      lx->ahead.push_back(std::move(t));
+    }
+    bool expanded;
+    if (!ExpandFront(lx, &expanded)) return nullptr;
+    if (!expanded) return &lx->ahead.front();
   }
 }
 
-Token Lexer::Next() {
-  Peek();
-  if (ahead_.front().kind == Tok::End) return ahead_.front();  // the end stays
-  Token t = std::move(ahead_.front());
-  ahead_.pop_front();
-  return t;
+void DropToken(Lexer* lx) {
+  assert(!lx->ahead.empty() && "DropToken follows PeekToken");
+  if (lx->ahead.front().kind != Tok::End) lx->ahead.pop_front();  // the end stays
+}
+
+bool NextToken(Lexer* lx, Token* out) {
+  const Token* t = PeekToken(lx);
+  if (t == nullptr) return false;
+  *out = *t;
+  DropToken(lx);
+  return true;
 }
 
 }  // namespace rc

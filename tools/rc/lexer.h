@@ -16,16 +16,13 @@ namespace rc {
 struct Location {
   std::shared_ptr<const std::string> file;  // one name shared by every token of the file
   int line = 0;
-
-  const char* FileName() const { return file != nullptr ? file->c_str() : ""; }
 };
 
-// Thrown on the first error; main prints it and exits with 1.
+// The first error of a compile; main prints it and exits with 1.
 struct CompileError {
   Location at;
-  std::string reason;
+  std::string reason;  // empty while there is none
 };
-[[noreturn]] void Fail(const Location& at, const std::string& reason);
 
 enum class Tok { End, Ident, Number, String, Punct };
 
@@ -40,55 +37,62 @@ struct Token {
   int depth = 0;  // how many macro expansions produced this token
 };
 
-class Lexer {
- public:
-  explicit Lexer(std::vector<std::string> includeDirs);
-  ~Lexer();
-
-  // Starts reading the main script. Fails when it cannot be read.
-  void Open(const std::string& path);
-  // Defines a name as if by "#define name value".
-  void Define(const std::string& name, const std::string& value);
-
-  // The next token with directives done and defined names expanded.
-  Token Next();
-  // The token Next would return, without taking it; ahead 0 is the next one.
-  const Token& Peek(size_t ahead = 0);
-
-  // Finds a file that the script refers to: as given when absolute, else in the main
-  // script's folder and then in each include folder. Fails at `at` when none exists.
-  std::string FindFile(const std::string& name, const Location& at);
-  // Every file read so far: the script, its headers and the files found with FindFile.
-  const std::set<std::string>& Dependencies() const { return deps_; }
-
- private:
-  struct Source;
-  struct Conditional {
-    bool taking;  // this branch's lines are read
-    bool sawElse;
-    Location at;
-  };
-
-  Token Raw();
-  Token Scan(Source& s, bool inDirective);
-  void SkipSpace(Source& s, bool inDirective);
-  void Directive(Source& s);
-  void SkipFalseBranch(Source& s);
-  std::vector<Token> RestOfLine(Source& s);
-  void Include(const Token& name);
-  std::string Search(const std::string& name, const std::string& fromDir, const Location& at);
-  bool ExpandAt(size_t i);
-
-  std::vector<std::string> includeDirs_;
-  std::string scriptDir_;
-  std::vector<std::unique_ptr<Source>> stack_;  // the main script and open headers
-  std::deque<Token> ahead_;
-  std::map<std::string, std::vector<Token>> macros_;
-  std::set<std::string> deps_;
+// An #ifdef or #ifndef whose #endif is still to come.
+struct Conditional {
+  bool taking;   // this branch's lines are read
+  bool sawElse;  // the #else has been passed
+  Location at;   // the opening line, for a missing #endif
 };
+
+// A file being read: the main script or an included header.
+struct Source {
+  std::shared_ptr<const std::string> path;
+  std::string text;
+  size_t pos = 0;
+  int line = 1;
+  bool lineStart = true;                  // only blanks since the last line break
+  bool header = false;                    // an included file: directives only
+  std::vector<Conditional> conditionals;  // open in this file, innermost last
+};
+
+// The state of one compile's reading. Every function that can fail returns false (or
+// nullptr) and leaves the reason in `error`; the lexer is of no further use after that.
+struct Lexer {
+  std::vector<std::string> includeDirs;              // the -I folders, searched in order
+  std::string scriptDir;                             // the main script's folder, searched first
+  std::deque<Source> sources;                        // the main script and the headers open in it
+  std::deque<Token> ahead;                           // tokens read but not yet taken
+  std::map<std::string, std::vector<Token>> macros;  // defined names and their tokens
+  std::set<std::string> deps;  // every file read: script, headers, files found by FindFile
+  CompileError error;          // the first error
+};
+
+// Records the error in the lexer and returns false, for "return Fail(...)".
+bool Fail(Lexer* lx, const Location& at, const std::string& reason);
+// The name of the file of a location, "" when there is none.
+const char* FileName(const Location& at);
+
+// Starts reading the main script; false when it cannot be read.
+bool OpenScript(Lexer* lx, const std::string& path);
+// Defines a name as if by "#define name value"; false when the value is not valid tokens.
+bool DefineName(Lexer* lx, const std::string& name, const std::string& value);
+
+// The next token with directives done and defined names expanded, without taking it;
+// nullptr on an error. It stays valid until the next call on the lexer.
+const Token* PeekToken(Lexer* lx);
+// Takes the next token into out; false on an error. The end of the script stays.
+bool NextToken(Lexer* lx, Token* out);
+// Takes the token that PeekToken has just returned, which cannot fail.
+void DropToken(Lexer* lx);
+
+// Finds a file that the script refers to: as given when absolute, else in the main
+// script's folder and then in each include folder. Fails at `at` when none exists.
+bool FindFile(Lexer* lx, const std::string& name, const Location& at, std::string* path);
 
 // True when the token is the keyword, compared without regard to case.
 bool IsKeyword(const Token& t, const char* keyword);
+// True when the token is the punctuation p.
+bool IsPunct(const Token& t, const char* p);
 
 // The whole file in out; false when it cannot be opened or read.
 bool ReadWholeFile(const std::string& path, std::string* out);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tools/rc/lexer.h"
@@ -45,6 +46,19 @@ std::string EscapeForDepfile(const std::string& path) {
     out.push_back(c);
   }
   return out;
+}
+
+// Reads the script with the names defined and encodes its resources into block; false
+// with the reason in the lexer's error.
+bool Compile(rc::Lexer* lexer, const std::string& script,
+             const std::vector<std::pair<std::string, std::string>>& defines, rc::Bytes* block) {
+  if (!rc::OpenScript(lexer, script)) return false;
+  for (const auto& [name, text] : defines)
+    if (!rc::DefineName(lexer, name, text)) return false;
+  std::vector<rc::Resource> resources;
+  if (!rc::ParseScript(lexer, &resources)) return false;
+  *block = rc::EncodeBlock(resources);
+  return true;
 }
 
 }  // namespace
@@ -86,14 +100,12 @@ int main(int argc, char** argv) {
   }
   if (script.empty() || output.empty()) return Usage("a script and -o output are needed");
 
-  rc::Lexer lexer(includeDirs);
+  rc::Lexer lexer;
+  lexer.includeDirs = includeDirs;
   rc::Bytes block;
-  try {
-    lexer.Open(script);
-    for (const auto& [name, text] : defines) lexer.Define(name, text);
-    block = rc::EncodeBlock(rc::ParseScript(lexer));
-  } catch (const rc::CompileError& e) {
-    fprintf(stderr, "%s:%d: %s\n", e.at.FileName(), e.at.line, e.reason.c_str());
+  if (!Compile(&lexer, script, defines, &block)) {
+    const rc::CompileError& e = lexer.error;
+    fprintf(stderr, "%s:%d: %s\n", rc::FileName(e.at), e.at.line, e.reason.c_str());
     return 1;
   }
   if (!WriteAtomically(output, std::string(block.begin(), block.end()))) {
@@ -102,7 +114,7 @@ int main(int argc, char** argv) {
   }
   if (!depfile.empty()) {
     std::string text = EscapeForDepfile(output) + ":";
-    for (const std::string& dep : lexer.Dependencies()) text += " \\\n  " + EscapeForDepfile(dep);
+    for (const std::string& dep : lexer.deps) text += " \\\n  " + EscapeForDepfile(dep);
     text += "\n";
     if (!WriteAtomically(depfile, text)) {
       fprintf(stderr, "tessel-rc: cannot write %s\n", depfile.c_str());

@@ -9,7 +9,8 @@
 
 namespace rc {
 
-// Reads the whole script and returns its resources; fails on the first error.
-std::vector<Resource> ParseScript(Lexer& lexer);
+// Reads the whole script into its resources; false at the first error, whose reason is
+// left in the lexer's error.
+bool ParseScript(Lexer* lexer, std::vector<Resource>* out);
 
 }  // namespace rc

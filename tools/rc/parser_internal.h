@@ -1,4 +1,5 @@
-// The parser's state and its helpers, shared by the files of the grammar.
+// The parser's state and its helpers, shared by the files of the grammar. Every function
+// that can fail returns false and leaves the reason in the lexer's error.
 #pragma once
 
 #include <map>
@@ -22,87 +23,66 @@ struct Value {
   bool isLong = false;
 };
 
+// The state of one script's parse.
+struct Parser {
+  Lexer* lx = nullptr;         // where the tokens come from and the error goes
+  uint16_t language = 0x0409;  // English (United States) until a LANGUAGE statement
+  std::vector<Resource> out;   // the resources so far, strings apart
+  std::map<std::pair<uint16_t, uint16_t>, std::u16string> strings;  // (language, id)
+  uint16_t nextIconId = 1;
+  int expressionDepth = 0;  // Unary calls open: each takes stack, so their count is bounded
+};
+
 std::string Describe(const Token& t);
 std::u16string Upper(std::u16string s);
 ResId Number(uint16_t n);
 
-class Parser {
- public:
-  explicit Parser(Lexer& lexer) : lx_(lexer) {}
-  std::vector<Resource> Run();
+// Tokens. Peek gives the next token in *t without taking it; Accept takes the next token
+// when it is the punctuation p and tells in *taken whether it was.
+bool Peek(Parser* p, const Token** t);
+bool Accept(Parser* p, const char* punct, bool* taken);
+bool ExpectComma(Parser* p);
+bool ExpectKeyword(Parser* p, const char* keyword);
+// Fails with the reason at the next token.
+bool FailHere(Parser* p, const std::string& reason);
+// The BEGIN of a block nested `depth` deep; fails with tooDeep when that is too deep.
+bool OpenBlock(Parser* p, int depth, const char* tooDeep);
+// *atEnd tells whether END came (taken); fails at the end of the file.
+bool AtEnd(Parser* p, bool* atEnd);
+// The next token of a block into *t, or *atEnd at its END (taken).
+bool NextInBlock(Parser* p, Token* t, bool* atEnd);
+// Fails at a token that cannot stand where `expected` should: an unknown keyword, or else
+// what was found instead.
+bool FailUnexpected(Parser* p, const Token& t, const char* expected);
+bool SkipMemoryFlags(Parser* p);
 
- private:
-  // Tokens.
-  bool PeekKeyword(const char* keyword, size_t ahead = 0) {
-    return IsKeyword(lx_.Peek(ahead), keyword);
-  }
-  bool PeekPunct(const char* p) {
-    const Token& t = lx_.Peek();
-    return t.kind == Tok::Punct && t.text == p;
-  }
-  bool AcceptComma() {
-    if (!PeekPunct(",")) return false;
-    lx_.Next();
-    return true;
-  }
-  void ExpectComma() {
-    if (!AcceptComma()) Fail(lx_.Peek().at, "expected ',' but found " + Describe(lx_.Peek()));
-  }
-  void ExpectKeyword(const char* keyword) {
-    Token t = lx_.Next();
-    if (!IsKeyword(t, keyword))
-      Fail(t.at, std::string("expected ") + keyword + " but found " + Describe(t));
-  }
-  bool AtEnd();
-  void SkipMemoryFlags();
+// Expressions. A style may hold NOT terms (allowNot); the others may not.
+bool Or(Parser* p, bool allowNot, Value* out);
+bool Expr(Parser* p, int64_t* out);
+bool Word(Parser* p, const char* what, uint16_t* out);
+bool Short(Parser* p, const char* what, int16_t* out);
+// The value as a DWORD; fails at `at` when it does not fit.
+bool Dword(Parser* p, const Location& at, int64_t v, const char* what, uint32_t* out);
+// A style expression over a default: NOT terms clear default bits, the rest are added.
+bool Style(Parser* p, uint32_t base, uint32_t* out);
 
-  // Expressions.
-  Value Or(bool allowNot);
-  Value And();
-  Value Add();
-  Value Mul();
-  Value Unary();
-  int64_t Checked(const Location& at, __int128 v);
-  int64_t Expr() { return Or(false).v; }
-  uint16_t Word(const char* what);
-  int16_t Short(const char* what);
-  uint32_t Dword(const Location& at, int64_t v, const char* what);
-  uint32_t Style(uint32_t base);
+// Texts and ids.
+bool Text(Parser* p, size_t limit, std::u16string* out);
+bool Id(Parser* p, ResId* out);
+bool TextOrOrdinal(Parser* p, NameOrOrdinal* out);
 
-  // Texts and ids.
-  std::u16string Text(size_t limit);
-  ResId Id();
-  NameOrOrdinal TextOrOrdinal();
-  NameOrOrdinal ClassName();
-  uint16_t Language();
-
-  // Statements.
-  void Add(const ResId& type, const ResId& id, uint16_t language, Bytes data, const Location& at);
-  bool CommonOption(uint16_t* language);
-  void ResourceStatement();
-  void StringTable();
-  void Menu(const ResId& id, const Location& at);
-  std::vector<MenuItem> MenuItems(int depth);
-  uint16_t MenuOptions();
-  void DialogStatement(const ResId& id, const Location& at, bool ex);
-  bool DialogOption(Dialog* d, uint16_t* language, Value* style, bool* styleGiven, uint32_t* added,
-                    bool ex);
-  DialogControl Control(bool ex);
-  void ControlTail(DialogControl* c, bool ex);
-  void Bitmap(const ResId& id, const Location& at);
-  void Icon(const ResId& id, const Location& at);
-  void Version(const ResId& id, const Location& at);
-  std::vector<VersionNode> VersionBlock(int depth);
-  VersionNode VersionValue();
-  void UserType(const ResId& type, const ResId& id, const Location& at, const Token& typeTok);
-  std::string ReadReferencedFile(std::string* name, Location* at);
-
-  Lexer& lx_;
-  uint16_t language_ = 0x0409;  // English (United States) until a LANGUAGE statement
-  std::vector<Resource> out_;
-  std::map<std::pair<uint16_t, uint16_t>, std::u16string> strings_;  // (language, id)
-  uint16_t nextIconId_ = 1;
-  int expressionDepth_ = 0;  // Unary calls open: each takes stack, so their count is bounded
-};
+// Statements.
+bool AddResource(Parser* p, const ResId& type, const ResId& id, uint16_t language, Bytes data,
+                 const Location& at);
+// The optional statements every resource may carry; *found tells whether one was read.
+bool CommonOption(Parser* p, uint16_t* language, bool* found);
+// Every optional statement there is.
+bool CommonOptions(Parser* p, uint16_t* language);
+bool DialogStatement(Parser* p, const ResId& id, const Location& at, bool ex);
+bool BitmapStatement(Parser* p, const ResId& id, const Location& at);
+bool IconStatement(Parser* p, const ResId& id, const Location& at);
+bool VersionStatement(Parser* p, const ResId& id, const Location& at);
+bool UserType(Parser* p, const ResId& type, const ResId& id, const Location& at,
+              const Token& typeTok);
 
 }  // namespace rc::detail

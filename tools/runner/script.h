@@ -6,7 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/core/convert.h"  // screen sizes and text conversions
+#include "platform/host/sdl/settings.h"  // the screen sizes a host accepts
+#include "platform/utf.h"
 
 enum class StepKind {
   Press,         // the stylus touches the screen

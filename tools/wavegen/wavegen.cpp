@@ -24,6 +24,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/core/littleendian.h"
+
 namespace {
 
 constexpr int RATE = 11025;
@@ -107,10 +109,6 @@ std::string Parse(std::istream& in, Sound& sound) {
   return "";
 }
 
-void Put(std::vector<uint8_t>& out, uint32_t v, int bytes) {
-  for (int i = 0; i < bytes; ++i) out.push_back((v >> (8 * i)) & 0xFF);
-}
-
 void PutTag(std::vector<uint8_t>& out, const char* tag) {
   out.insert(out.end(), tag, tag + 4);
 }
@@ -122,18 +120,18 @@ std::vector<uint8_t> Wave(const std::vector<double>& mix, double peak) {
   uint32_t n = static_cast<uint32_t>(mix.size()), pad = n % 2;
   std::vector<uint8_t> out;
   PutTag(out, "RIFF");
-  Put(out, 4 + 8 + 16 + 8 + n + pad, 4);
+  AppendU32(4 + 8 + 16 + 8 + n + pad, &out);
   PutTag(out, "WAVE");
   PutTag(out, "fmt ");
-  Put(out, 16, 4);
-  Put(out, 1, 2);     // PCM
-  Put(out, 1, 2);     // mono
-  Put(out, RATE, 4);  // samples per second
-  Put(out, RATE, 4);  // bytes per second
-  Put(out, 1, 2);     // block alignment
-  Put(out, 8, 2);     // bits per sample
+  AppendU32(16, &out);
+  AppendU16(1, &out);     // PCM
+  AppendU16(1, &out);     // mono
+  AppendU32(RATE, &out);  // samples per second
+  AppendU32(RATE, &out);  // bytes per second
+  AppendU16(1, &out);     // block alignment
+  AppendU16(8, &out);     // bits per sample
   PutTag(out, "data");
-  Put(out, n, 4);
+  AppendU32(n, &out);
   for (double s : mix) out.push_back(static_cast<uint8_t>(std::lround(128 + 127 * s * scale)));
   if (pad) out.push_back(128);  // chunks are word-aligned
   return out;

@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <string>
 
-#include "platform/core/convert.h"
 #include "platform/gdi/font.h"
 #include "platform/host.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/resource.h"
+#include "platform/utf.h"
 #include "platform/window.h"
 
 int main(int argc, char** argv) {

@@ -18,22 +18,22 @@
 // window (picture.h), exactly at a whole factor, in black bands. Dragging the window
 // taller than wide turns the game to portrait, wider than tall to landscape; the command
 // band is built for the new width as at a start with it.
+#include "platform/host/sdl/settings.h"
+
 #include <algorithm>
 #include <cstdlib>
 #include <iterator>
 #include <string>
 
-#include "platform/core/convert.h"
 #include "platform/host/sdl/picture.h"
-#include "platform/host/sdl/sdl_host.h"
 #include "platform/random.h"
 
 namespace {
 
 constexpr int MAX_SCALE = 8;
 
-// A whole number that fills the text; false for anything else.
-bool Number(const std::string& text, int* value) {
+// A whole number of at most six digits that fills the text; false for anything else.
+bool Number(std::string_view text, int* value) {
   if (text.empty() || text.size() > 6) return false;
   int n = 0;
   for (char c : text) {
@@ -148,6 +148,18 @@ ScaleChoice ChooseScale(int usableWidth, int usableHeight, int screenWidth, int 
     window(requested);
   }
   return choice;
+}
+
+bool ParseScreenSize(std::string_view text, int* width, int* height) {
+  size_t x = text.find_first_of("xX");
+  int w = 0, h = 0;
+  if (x == std::string_view::npos || !Number(text.substr(0, x), &w) ||
+      !Number(text.substr(x + 1), &h) || std::min(w, h) < MIN_SCREEN_SIDE ||
+      std::max(w, h) > MAX_SCREEN_SIDE)
+    return false;
+  *width = w;
+  *height = h;
+  return true;
 }
 
 bool ReadSdlSettings(SdlSettings* settings, std::string* error) {

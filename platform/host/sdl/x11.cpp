@@ -1,13 +1,18 @@
 // The X display's fatal errors and the window's title for the SDL host. SDL loads Xlib and
 // leaves these errors to its default handlers; the handlers are set here in the copy SDL
 // loaded, found by name, so that nothing else of X is linked. So are the calls that set
-// the title's properties.
+// the title's properties. Below them, what the environment needs before the display opens.
 #include "platform/host/sdl/x11.h"
 
 #include <SDL_syswm.h>
 #include <dlfcn.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
 
 namespace {
 
@@ -124,4 +129,46 @@ void X11Forget() {
 
 bool X11WindowGone() {
   return gone;
+}
+
+// Before any display opens.
+
+// SDL asks the session's message bus for input methods and for keeping the screensaver
+// away. Without a bus named in the environment or at $XDG_RUNTIME_DIR/bus, libdbus would
+// try to start one for the display (a fork and a search of PATH for dbus-launch), and a
+// bus started that way offers neither service. An address of a kind libdbus does not know
+// ("disabled:") makes that request fail
+// at once, as it would after the failed start; children inherit it.
+void KeepOffUnnamedBus() {
+  if (SDL_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) return;
+  const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+  if (runtime != nullptr && *runtime != '\0') {
+    std::string socket = std::string(runtime) + "/bus";
+    if (access(socket.c_str(), F_OK) == 0) return;
+  }
+  setenv("DBUS_SESSION_BUS_ADDRESS", "disabled:", 0);
+}
+
+// Opening the display's input method reads the locale's Compose table, some thousand lines
+// (a quarter of the start's processor time). libX11 keeps it compiled in a cache folder
+// when it has one of the user's own: XCOMPOSECACHE, the system's, or ~/.compose-cache.
+// Without any of them the program offers it a private one under the user's cache folder,
+// so that only the first start reads the table. The table, and so typing, stays the same.
+// libX11 writes no cache for root, and a cache folder only makes it compile the table for
+// nothing, so root is offered none.
+void OfferComposeCache() {
+  if (SDL_getenv("XCOMPOSECACHE") != nullptr || geteuid() == 0) return;
+  const char* home = SDL_getenv("HOME");
+  if (home == nullptr || *home != '/') return;
+  std::string own = std::string(home) + "/.compose-cache";
+  if (access(own.c_str(), F_OK) == 0) return;
+  const char* cache = SDL_getenv("XDG_CACHE_HOME");
+  std::string folder =
+      cache != nullptr && *cache == '/' ? std::string(cache) : std::string(home) + "/.cache";
+  mkdir(folder.c_str(), 0700);
+  folder += "/tessel";
+  mkdir(folder.c_str(), 0700);
+  folder += "/compose";
+  if (mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST) return;
+  setenv("XCOMPOSECACHE", folder.c_str(), 0);
 }

@@ -1,6 +1,8 @@
-// The SDL host on an X display: what Xlib would otherwise do by itself when the display goes
-// away. Its own handlers print several lines and end the process from inside whatever
-// library call met the problem, past the program's own ending.
+// What the SDL host does by hand for the display. On X: what Xlib would otherwise do by
+// itself when the display goes away (its own handlers print several lines and end the
+// process from inside whatever library call met the problem, past the program's own
+// ending), and the window's title. Before any display opens: the environment that keeps
+// the libraries SDL loads from slow or useless work.
 #pragma once
 
 #include <SDL.h>
@@ -19,3 +21,8 @@ void X11Forget();
 // Whether the window is gone: its destruction was among the events SDL has read, or an
 // error about it said so.
 bool X11WindowGone();
+
+// Keeps libdbus from starting a message bus of its own when the session names none.
+void KeepOffUnnamedBus();
+// Offers libX11 a private cache folder for the compiled Compose table when it has none.
+void OfferComposeCache();

@@ -1,18 +1,11 @@
-// Platform-internal: the text conversions that the platform, the hosts and the tools share,
-// the one place where UTF-8 and UTF-16 meet.
+// UTF-8 and UTF-16: the one place where they meet. The platform speaks UTF-16, as the
+// handheld did; files, the environment and the desktop speak UTF-8. The game, the tools and
+// the hosts convert with these. A library of its own (tessel_convert), so that the resource
+// compiler links it without the platform.
 #pragma once
 
 #include <string>
 #include <string_view>
-
-// The screen sizes a host and the runner accept, per side: smaller screens cannot hold the
-// board and its panels.
-constexpr int MIN_SCREEN_SIDE = 160;
-constexpr int MAX_SCREEN_SIDE = 4096;
-
-// Reads "WxH" (or "WXH") in pixels, each side a plain whole number within the accepted
-// sizes; false, with width and height untouched, for anything else.
-bool ParseScreenSize(std::string_view text, int* width, int* height);
 
 // UTF-8 to UTF-16; each byte of a malformed, overlong or out-of-range sequence becomes
 // U+FFFD.
