@@ -13,6 +13,9 @@
 
 namespace proc {
 
+// The folder the program's libraries are installed in, fixed when it is built.
+const char* InstallFolder();
+
 // The program of ours for a program name of the handheld (compared without case); null
 // for a name the platform does not know.
 const char* MappedProgram(LPCWSTR application);

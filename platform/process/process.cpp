@@ -140,7 +140,7 @@ std::vector<std::string> ProgramFolders() {
   std::vector<std::string> folders;
   std::string own = ProgramFolder();
   if (!own.empty()) folders.push_back(own);
-  folders.push_back(TESSEL_INSTALL_FOLDER);
+  folders.push_back(InstallFolder());
   return folders;
 }
 

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -338,12 +339,31 @@ TEST_F(CommandBandTest, ADisabledButtonIsDrawnInTheGreyLook) {
   EXPECT_EQ(colours(false), 0);
 }
 
+// Before the bands are built the updates make nothing, show nothing and change nothing they
+// read: the bands built later find the undo record and the setting as they were.
 TEST_F(CommandBandTest, TheButtonsAreHarmlessBeforeTheBandsExist) {
   headless::Start(640, 240);
+  auto screen = [] {
+    std::vector<uint32_t> pixels;
+    for (int y = 0; y < 240; ++y)
+      for (int x = 0; x < 640; ++x) pixels.push_back(headless::Pixel(x, y));
+    return pixels;
+  };
+  const std::vector<uint32_t> before = screen();
   UndoRecord.from = {0, 0};
+  SoundOn = 1;
   UpdateUndoButton();
   UpdateSoundButton();
+  headless::RunUntilIdle();
+  EXPECT_EQ(commandBands, nullptr);
+  EXPECT_EQ(toolbarHandle, nullptr);
+  EXPECT_EQ(menuHandle, nullptr);
+  EXPECT_EQ(GetForegroundWindow(), nullptr);  // no window was made
+  EXPECT_TRUE(screen() == before) << "the screen was drawn on";
+  EXPECT_TRUE(UndoAvailable());
+  EXPECT_EQ(SoundOn, 1);
   headless::Stop();
+  SoundOn = 0;
 }
 
 // Alt with the letter a title underlines opens that menu, in either language; a letter

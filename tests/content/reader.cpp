@@ -2,12 +2,11 @@
 #include "tests/content/reader.h"
 
 #include <elf.h>
-#include <unistd.h>
 
 #include <cstring>
-#include <fstream>
 
 #include "platform/res/format.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -75,12 +74,7 @@ bool ReadMenuItems(Cursor& c, std::vector<MenuItem>& items, int depth) {
 }
 
 Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  std::streamoff size = in ? static_cast<std::streamoff>(in.tellg()) : 0;
-  Bytes bytes(static_cast<size_t>(size > 0 ? size : 0));
-  in.seekg(0);
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) bytes.clear();
-  return bytes;
+  return ReadWholeFileBytes(path);
 }
 
 // The section headers of a little-endian 64-bit ELF file, checked against its size.
@@ -418,12 +412,4 @@ bool DefinedDynamicSymbols(const std::string& path, std::vector<std::string>& na
     }
   }
   return true;
-}
-
-std::string ProgramFolder() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (n <= 0) return ".";
-  std::string p(path, static_cast<size_t>(n));
-  return p.substr(0, p.rfind('/'));
 }

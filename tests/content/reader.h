@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "platform/resource.h"
+#include "tests/support/files.h"
 
 using Bytes = std::vector<uint8_t>;
 
@@ -122,6 +123,3 @@ bool ReadResourceSection(const std::string& path, std::vector<SectionEntry>& ent
 // The names of the symbols an ELF shared library defines in its dynamic symbol table.
 bool DefinedDynamicSymbols(const std::string& path, std::vector<std::string>& names,
                            std::string& error);
-
-// The folder of the running test program, where the build puts every program and library.
-std::string ProgramFolder();

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 namespace {
 
 // The file read back as RGBA; empty when it is no PNG. format gets libpng's format.
@@ -42,8 +44,8 @@ std::vector<std::string> Names(const std::string& folder) {
 class PngFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder = ::testing::TempDir() + "tessel-pngfile-XXXXXX";
-    ASSERT_NE(mkdtemp(folder.data()), nullptr);
+    folder = MakeTempFolder("tessel-pngfile");
+    ASSERT_FALSE(folder.empty());
   }
   void TearDown() override {
     for (const std::string& name : Names(folder)) unlink((folder + "/" + name).c_str());

@@ -10,6 +10,8 @@
 #include <sstream>
 #include <string>
 
+#include "tests/support/files.h"
+
 namespace {
 
 struct Output {
@@ -17,13 +19,6 @@ struct Output {
   std::string out;
   std::string err;
 };
-
-std::string ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 // Runs the tool with arguments and standard input, and collects what it printed. seed:
 // the value of TESSEL_SEED (null: unset).
@@ -37,7 +32,7 @@ Output Engine(const std::string& arguments, const std::string& input = "",
   std::string command = env + "'" + TESSEL_ENGINE + "' " + arguments + " <'" + in + "' >'" + out +
                         "' 2>'" + err + "'";
   int status = std::system(command.c_str());
-  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadFile(out), ReadFile(err)};
+  return {WIFEXITED(status) ? WEXITSTATUS(status) : -1, ReadWholeFile(out), ReadWholeFile(err)};
 }
 
 // A position line: pieces as (a, b, value), the rest of the points empty.

@@ -3,8 +3,8 @@
 // own dialog procedures set them up, the splash texts, the about text and every credit
 // line, and the menu bar titles and their popups in the real command band of a narrow and
 // of a wide screen. The English component must fit everywhere; the German one, whose
-// texts are given, is measured the same way and any German text that does not fit is
-// reported, not failed.
+// texts are given, is measured the same way and must show exactly the known misfits
+// (today none).
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -358,12 +358,30 @@ TEST_P(FitPlace, EveryEnglishTextFits) {
   for (const Misfit& m : MeasureIn(EnglishComponent())) ADD_FAILURE() << m;
 }
 
-// The German texts are given and stay as they are; one that does not fit is told.
-TEST_P(FitPlace, GermanTextsAreMeasuredForReference) {
+// The German texts are given and stay as they are, so one that does not fit is not mended
+// but known: listed here by its place, where it is shown and its text. Today every German
+// text fits. A text that stops fitting, or a listed one that fits again, fails the test, so
+// that a change of the texts, the fonts or the layout is seen in either direction.
+struct KnownMisfit {
+  const char* place;
+  const char* where;
+  const char16_t* text;
+};
+
+const std::vector<KnownMisfit> KNOWN_GERMAN_MISFITS = {};
+
+TEST_P(FitPlace, GermanTextsThatDoNotFitAreTheKnownOnes) {
+  std::vector<std::string> known, found;
+  for (const KnownMisfit& k : KNOWN_GERMAN_MISFITS)
+    if (std::string(k.place) == GetParam().name)
+      known.push_back(std::string(k.where) + ": \"" + Narrow(k.text) + "\"");
   for (const Misfit& m : MeasureIn(GermanComponent())) {
-    std::cout << "German text that does not fit (kept as given): " << m << "\n";
+    found.push_back(m.where + ": \"" + Narrow(m.text) + "\"");
     RecordProperty("german_misfit", ::testing::PrintToString(m));
   }
+  std::sort(known.begin(), known.end());
+  std::sort(found.begin(), found.end());
+  EXPECT_EQ(found, known) << "German texts that do not fit (kept as given) changed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Places, FitPlace, ::testing::ValuesIn(PLACES),

@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "tests/shell/child.h"
+#include "tests/support/child.h"
 
 namespace {
 

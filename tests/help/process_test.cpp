@@ -18,6 +18,7 @@
 #include "platform/host.h"
 #include "platform/process/internal.h"
 #include "tests/help/support.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -133,10 +134,9 @@ TEST(ProgramFolders, NamesAreFoundOnlyAsPlainFilesInAbsoluteFolders) {
 TEST(ProgramFolders, TheRunningProgramsFolderComesFirst) {
   std::vector<std::string> folders = proc::ProgramFolders();
   ASSERT_EQ(folders.size(), 2u);
-  char self[4096];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  ASSERT_GT(n, 0);
-  EXPECT_EQ(folders[0], std::filesystem::path(std::string(self, n)).parent_path().string());
+  const std::string self = ProgramFolder();
+  ASSERT_NE(self, ".") << "the test cannot tell its own folder";
+  EXPECT_EQ(folders[0], self);
   EXPECT_EQ(folders[1].front(), '/');
   EXPECT_TRUE(folders[1].ends_with("/lib/tessel"));
 }

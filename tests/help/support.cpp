@@ -3,10 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
-
 #include "platform/utf.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -78,9 +76,10 @@ HelpDocument Parse(const std::string& text) {
 }
 
 std::string ReadText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_TRUE(in.good()) << path;
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  bool opened = false;
+  std::string text = ReadWholeFile(path, &opened);
+  EXPECT_TRUE(opened) << path;
+  return text;
 }
 
 std::string ShownText(const HelpDocument& doc) {

@@ -5,14 +5,16 @@
 
 #include <string>
 
+#include "platform/process.h"
 #include "platform/resource.h"
 #include "tests/language/support.h"
 
 namespace {
 
 TEST(LanguageLoaderInAnotherFolder, TheCurrentFolderIsNeverSearched) {
-  if (access(INSTALL_FOLDER "/TesselLangComp.dll", F_OK) == 0)
-    GTEST_SKIP() << "a component is installed in " INSTALL_FOLDER;
+  // The program searches the test's own install folder, which holds no component.
+  ASSERT_EQ(proc::ProgramFolders().back(), INSTALL_FOLDER);
+  ASSERT_NE(access(INSTALL_FOLDER "/TesselLangComp.dll", F_OK), 0);
   langtest::TempTree cwd;
   ASSERT_TRUE(cwd.Copy(BUILT_FOLDER "/TesselLangComp.dll", "TesselLangComp.dll"));
   ASSERT_TRUE(cwd.Copy(BUILT_FOLDER "/lang/en/TesselLangComp.dll", "lang/en/TesselLangComp.dll"));

@@ -5,14 +5,16 @@
 
 #include <string>
 
+#include "platform/process.h"
 #include "platform/resource.h"
 #include "tests/language/support.h"
 
 namespace {
 
 TEST(LanguageLoaderWithoutEnglish, FallsBackToTheGermanComponent) {
-  if (access(INSTALL_FOLDER "/lang/en/TesselLangComp.dll", F_OK) == 0)
-    GTEST_SKIP() << "an English component is installed in " INSTALL_FOLDER;
+  // The program searches the test's own install folder, which holds no component.
+  ASSERT_EQ(proc::ProgramFolders().back(), INSTALL_FOLDER);
+  ASSERT_NE(access(INSTALL_FOLDER "/lang/en/TesselLangComp.dll", F_OK), 0);
   const LanguageEnvironment cases[] = {
       {"en", nullptr, nullptr, nullptr},
       {nullptr, nullptr, nullptr, "en_US.UTF-8"},

@@ -9,6 +9,7 @@
 
 #include "platform/resource.h"
 #include "platform/utf.h"
+#include "tests/support/files.h"
 
 namespace langtest {
 
@@ -40,17 +41,12 @@ ScopedLanguage::~ScopedLanguage() {
 }
 
 TempTree::TempTree() {
-  std::error_code error;
-  std::filesystem::path base = std::filesystem::temp_directory_path(error);
-  std::string pattern =
-      ((error ? std::filesystem::path("/tmp") : base) / "tessel-lang-XXXXXX").string();
-  if (mkdtemp(pattern.data()) != nullptr) path = pattern;
+  path = MakeTempFolder("tessel-lang");
   EXPECT_FALSE(path.empty());
 }
 
 TempTree::~TempTree() {
-  std::error_code ignored;
-  if (!path.empty()) std::filesystem::remove_all(path, ignored);
+  RemoveFolder(path);
 }
 
 std::string TempTree::Write(const std::string& name, const std::string& content) const {

@@ -80,7 +80,7 @@ TEST_F(RegistryTest, EveryKindOfValueComesBackExactly) {
   for (const RoundTripCase& c : cases) EXPECT_EQ(Put(PRODUCT, c.name, c.value), ERROR_SUCCESS);
   HKEY empty = Create(HKEY_LOCAL_MACHINE, u"SOFTWARE\\Empty\\Deeper");
   EXPECT_EQ(RegCloseKey(empty), ERROR_SUCCESS);
-  std::string written = ReadBytes(path);
+  std::string written = ReadWholeFile(path);
 
   ResetRegistryForTests();
   for (const RoundTripCase& c : cases) {
@@ -94,7 +94,7 @@ TEST_F(RegistryTest, EveryKindOfValueComesBackExactly) {
 
   // Written again after being read, the file is the same to the byte.
   EXPECT_EQ(Put(PRODUCT, u"Dword", DwordValue(0xDEADBEEF)), ERROR_SUCCESS);
-  EXPECT_EQ(ReadBytes(path), written);
+  EXPECT_EQ(ReadWholeFile(path), written);
 }
 
 TEST_F(RegistryTest, TheFileReadsAsWritten) {
@@ -103,7 +103,7 @@ TEST_F(RegistryTest, TheFileReadsAsWritten) {
   EXPECT_EQ(Put(PRODUCT, u"Odd", RawValue(REG_SZ, "A\0B"s)), ERROR_SUCCESS);
   EXPECT_EQ(Put(PRODUCT, u"", RawValue(REG_BINARY, "\x01\xFF"s)), ERROR_SUCCESS);
   EXPECT_EQ(RegCloseKey(Create(HKEY_LOCAL_MACHINE, PRODUCT + u"\\ScoreList")), ERROR_SUCCESS);
-  EXPECT_EQ(ReadBytes(path),
+  EXPECT_EQ(ReadWholeFile(path),
             "; Tessel settings registry, format 1\n"
             "\n"
             "[HKEY_LOCAL_MACHINE\\SOFTWARE]\n"
@@ -131,7 +131,7 @@ TEST_F(RegistryTest, NamesCompareWithoutCaseAndKeepTheirFirstCase) {
   EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
   EXPECT_EQ(Got(u"software\\ÄPFEL", u"sOuNd"), two);
 
-  std::string text = ReadBytes(path);
+  std::string text = ReadWholeFile(path);
   EXPECT_NE(text.find("[HKEY_LOCAL_MACHINE\\Software\\\xC3\x84pfel]\n\"Sound\"=dword:00000002\n"),
             std::string::npos)
       << text;
@@ -319,7 +319,7 @@ TEST_F(RegistryTest, AFullStoreRefusesMoreAndWhatFitsReadsBack) {
   EXPECT_EQ(RegSetValueEx(key, u"Small", 0, REG_BINARY, large.data(), 1), ERROR_SUCCESS);
   EXPECT_EQ(RegSetValueEx(key, u"Va", 0, REG_BINARY, large.data(), 2), ERROR_SUCCESS);
   EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
-  EXPECT_LE(ReadBytes(path).size(), reg::MAX_FILE_BYTES);
+  EXPECT_LE(ReadWholeFile(path).size(), reg::MAX_FILE_BYTES);
 
   ResetRegistryForTests();
   EXPECT_EQ(Got(PRODUCT, u"Va"), RawValue(REG_BINARY, "ZZ"));

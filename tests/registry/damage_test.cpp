@@ -141,14 +141,14 @@ TEST_P(DamagedFile, StartsEmptyAndIsKeptByteForByte) {
   DWORD size = 0;
   EXPECT_EQ(RegQueryValueEx(HKEY_LOCAL_MACHINE, u"SoundOn", nullptr, nullptr, nullptr, &size),
             ERROR_FILE_NOT_FOUND);
-  EXPECT_EQ(ReadBytes(path), damaged);
+  EXPECT_EQ(ReadWholeFile(path), damaged);
   EXPECT_EQ(FolderNames(folder), std::vector<std::string>{"registry"});
 
   ASSERT_EQ(Put(PRODUCT, u"SoundOn", DwordValue(0)), ERROR_SUCCESS);
-  EXPECT_TRUE(ParsesWhole(ReadBytes(path)));
+  EXPECT_TRUE(ParsesWhole(ReadWholeFile(path)));
   std::vector<std::string> kept = NamesStartingWith(folder, "registry.damaged-");
   ASSERT_EQ(kept.size(), 1u);
-  EXPECT_EQ(ReadBytes(folder + "/" + kept[0]), damaged);
+  EXPECT_EQ(ReadWholeFile(folder + "/" + kept[0]), damaged);
   EXPECT_EQ(FolderNames(folder).size(), 3u);  // the file, its lock and the kept one
 
   ResetRegistryForTests();
@@ -171,7 +171,7 @@ TEST_F(RegistryTest, KeptCopiesAreNeverOverwritten) {
   }
   std::vector<std::string> kept;
   for (const std::string& name : NamesStartingWith(folder, "registry.damaged-"))
-    kept.push_back(ReadBytes(folder + "/" + name));
+    kept.push_back(ReadWholeFile(folder + "/" + name));
   std::sort(kept.begin(), kept.end());
   EXPECT_EQ(kept, (std::vector<std::string>{"first damage", "second damage", "third damage"}));
 }
@@ -231,7 +231,7 @@ TEST_F(RegistryTest, AFileThatCannotBeReadIsNeverReplaced) {
     EXPECT_EQ(after.st_mode, before.st_mode);
     if (S_ISREG(before.st_mode)) {
       ASSERT_EQ(chmod(path.c_str(), 0600), 0);
-      EXPECT_EQ(ReadBytes(path), GOOD);
+      EXPECT_EQ(ReadWholeFile(path), GOOD);
     }
     std::error_code error;
     std::filesystem::remove_all(path, error);

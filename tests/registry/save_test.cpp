@@ -121,17 +121,17 @@ TEST_F(RegistryTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewStore) {
         ASSERT_EQ(SaveStore(GameStore(1)), ERROR_SUCCESS);
       }
       if (c.before == Before::DAMAGED) WriteBytes(path, damage);
-      std::string oldBytes = ReadBytes(path);
+      std::string oldBytes = ReadWholeFile(path);
       bool oldExists = Exists(path);
 
       bool stops = step != reg::SaveStep::KEPT || c.before == Before::DAMAGED;
       EXPECT_EQ(SaveInChild(step), stops ? KILLED : 0);
       if (!stops || step >= reg::SaveStep::RENAMED) {
-        EXPECT_TRUE(ParsesWhole(ReadBytes(path)));
+        EXPECT_TRUE(ParsesWhole(ReadWholeFile(path)));
         EXPECT_EQ(RoundOnDisk(1, 2), 2);
       } else {
         EXPECT_EQ(Exists(path), oldExists);
-        EXPECT_EQ(ReadBytes(path), oldBytes);
+        EXPECT_EQ(ReadWholeFile(path), oldBytes);
         EXPECT_EQ(RoundOnDisk(1, 2), c.before == Before::OLD_STORE ? 1 : EMPTY);
       }
 
@@ -142,7 +142,7 @@ TEST_F(RegistryTest, ASaveKilledAtAnyStepLeavesTheOldOrTheNewStore) {
       EXPECT_TRUE(NamesStartingWith(folder, "registry.tmp-").empty());
       std::vector<std::string> kept = NamesStartingWith(folder, "registry.damaged-");
       EXPECT_EQ(kept.empty(), c.before != Before::DAMAGED);
-      for (const std::string& name : kept) EXPECT_EQ(ReadBytes(folder + "/" + name), damage);
+      for (const std::string& name : kept) EXPECT_EQ(ReadWholeFile(folder + "/" + name), damage);
     }
   }
 }
@@ -203,7 +203,7 @@ TEST_F(RegistryTest, TwoWritersNeverLeaveADamagedFile) {
   bool whole = true;
   while (running > 0) {
     if (whole && Exists(path)) {
-      whole = OneWritersStore(ReadBytes(path));
+      whole = OneWritersStore(ReadWholeFile(path));
       EXPECT_TRUE(whole);
     }
     for (int i = 0; i < 2; ++i) {
@@ -216,7 +216,7 @@ TEST_F(RegistryTest, TwoWritersNeverLeaveADamagedFile) {
   }
   EXPECT_EQ(statuses[0], 0);
   EXPECT_EQ(statuses[1], 0);
-  EXPECT_TRUE(OneWritersStore(ReadBytes(path)));
+  EXPECT_TRUE(OneWritersStore(ReadWholeFile(path)));
   EXPECT_EQ(FolderNames(folder), (std::vector<std::string>{"registry", "registry.lock"}));
 }
 

@@ -28,11 +28,8 @@ Stored RawValue(DWORD type, const std::string& bytes) {
 }
 
 void RegistryTest::SetUp() {
-  const char* tmp = getenv("TMPDIR");
-  std::string pattern =
-      std::string(tmp != nullptr && tmp[0] == '/' ? tmp : "/tmp") + "/tessel-registry-test-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-  folder = pattern;
+  folder = MakeTempFolder("tessel-registry-test");
+  ASSERT_FALSE(folder.empty());
   path = folder + "/registry";
   setenv("TESSEL_REGISTRY", path.c_str(), 1);
   ResetRegistryForTests();
@@ -79,11 +76,6 @@ Stored Got(const std::u16string& key, const std::u16string& name) {
   Stored value;
   if (Get(key, name, &value) != ERROR_SUCCESS) return Stored{};
   return value;
-}
-
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void WriteBytes(const std::string& path, const std::string& bytes) {

@@ -9,6 +9,7 @@
 
 #include "platform/registry.h"
 #include "platform/registry/internal.h"
+#include "tests/support/files.h"
 
 // A value as the API hands it over.
 struct Stored {
@@ -39,8 +40,7 @@ LONG Get(const std::u16string& key, const std::u16string& name, Stored* value);
 // Reads the value; type REG_NONE without bytes when it cannot be read.
 Stored Got(const std::u16string& key, const std::u16string& name);
 
-// The bytes of a file; empty when it cannot be read.
-std::string ReadBytes(const std::string& path);
+// Writes the bytes to a file, replacing it (ReadWholeFile reads one back).
 void WriteBytes(const std::string& path, const std::string& bytes);
 bool Exists(const std::string& path);
 // The names in a folder, sorted, without "." and "..".

@@ -8,20 +8,16 @@
 
 #include <cstdlib>
 #include <fstream>
-#include <sstream>
 
 #include "platform/res/format.h"
+#include "tests/support/files.h"
 
 extern char** environ;
 
 namespace restest {
 
 std::vector<uint8_t> ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream s;
-  s << in.rdbuf();
-  std::string text = s.str();
-  return std::vector<uint8_t>(text.begin(), text.end());
+  return ReadWholeFileBytes(path);
 }
 
 bool WriteFile(const std::string& path, const std::string& bytes) {
@@ -30,19 +26,8 @@ bool WriteFile(const std::string& path, const std::string& bytes) {
   return static_cast<bool>(out.flush());
 }
 
-std::string ProgramFolder() {
-  char path[4096];
-  ssize_t n = readlink("/proc/self/exe", path, sizeof path - 1);
-  std::string p(path, n > 0 ? static_cast<size_t>(n) : 0);
-  return p.substr(0, p.rfind('/'));
-}
-
 std::string MakeTempFolder() {
-  const char* base = getenv("TMPDIR");
-  std::string pattern = std::string(base != nullptr ? base : "/tmp") + "/res_test_XXXXXX";
-  std::vector<char> buffer(pattern.begin(), pattern.end());
-  buffer.push_back('\0');
-  return mkdtemp(buffer.data()) != nullptr ? std::string(buffer.data()) : std::string();
+  return ::MakeTempFolder("res_test");
 }
 
 int RunCompiler(const std::vector<std::string>& args, std::string* errors) {

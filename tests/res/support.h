@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "platform/types.h"
+#include "tests/support/files.h"
 
 namespace restest {
 
 std::vector<uint8_t> ReadFile(const std::string& path);
 bool WriteFile(const std::string& path, const std::string& bytes);
 // The folder of the running test program, where LoadLibrary looks first.
-std::string ProgramFolder();
+using ::ProgramFolder;
 // A new empty folder under the system's temporary folder, removed by the caller.
 std::string MakeTempFolder();
 

@@ -4,18 +4,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "platform/headless.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "shell/app.h"
-#include "tests/shell/child.h"
 #include "tests/shell/program.h"
+#include "tests/support/child.h"
 
 namespace {
 
@@ -27,11 +26,6 @@ std::string Runner() {
   return ProgramFolder() + "/tessel-run";
 }
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 // A language component that cannot be loaded: the designed message box, then one line on
 // standard error naming the file and the cause, and a failure's exit code.
 struct BrokenComponent {
@@ -41,7 +35,7 @@ struct BrokenComponent {
 };
 
 std::string RealComponent() {
-  return ReadBytes(ProgramFolder() + "/TesselLangComp.dll");
+  return ReadWholeFile(ProgramFolder() + "/TesselLangComp.dll");
 }
 
 const BrokenComponent BROKEN_COMPONENTS[] = {
@@ -68,17 +62,21 @@ const BrokenComponent BROKEN_COMPONENTS[] = {
 
 class LanguageComponentTest : public testing::TestWithParam<BrokenComponent> {};
 
+// The runner that searches the test's own install folder, which holds no component, after
+// its own folder: a game installed on this machine would be found instead of nothing.
+std::string UninstalledRunner() {
+  return ProgramFolder() + "/tessel-run-uninstalled";
+}
+
 TEST_P(LanguageComponentTest, ShowsTheMessageSaysWhyAndFails) {
-  if (Exists(TESSEL_INSTALLED_LANGUAGE_COMPONENT))
-    GTEST_SKIP() << "an installed " << TESSEL_INSTALLED_LANGUAGE_COMPONENT
-                 << " would be found instead";
+  ASSERT_FALSE(Exists(TESSEL_TEST_INSTALL_FOLDER "/TesselLangComp.dll"));
   const BrokenComponent& c = GetParam();
   std::string folder = MakeTempFolder("tessel-nolang");
   ASSERT_FALSE(folder.empty());
   std::string program = folder + "/tessel-run";
   std::error_code linked;
-  std::filesystem::create_hard_link(Runner(), program, linked);
-  if (linked) std::filesystem::copy_file(Runner(), program);  // another file system
+  std::filesystem::create_hard_link(UninstalledRunner(), program, linked);
+  if (linked) std::filesystem::copy_file(UninstalledRunner(), program);  // another file system
   ASSERT_TRUE(WriteText(folder + "/empty.tessel", ""));
   std::string component = folder + "/TesselLangComp.dll";
   if (c.present) {
@@ -90,8 +88,7 @@ TEST_P(LanguageComponentTest, ShowsTheMessageSaysWhyAndFails) {
   EXPECT_EQ(run.output,
             "message box \"Error\": Can't load library file TesselLangComp.dll\n"
             "exit code 1\n");
-  std::string installFolder =
-      std::filesystem::path(TESSEL_INSTALLED_LANGUAGE_COMPONENT).parent_path().string();
+  const std::string installFolder = TESSEL_TEST_INSTALL_FOLDER;
   EXPECT_EQ(errors, c.present ? "tessel: " + component + ": not a valid language component\n"
                               : "tessel: TesselLangComp.dll: not found in " + folder + ", " +
                                     installFolder + "\n");
@@ -135,7 +132,10 @@ TEST_F(SecondStartTest, ASecondProcessRaisesTheFirstWindowAndEndsWithExitCode0) 
     // Nothing shown, no window left running: it ended before creating anything.
     EXPECT_EQ(second.status, 0) << second.output;
     EXPECT_EQ(second.output, "exit code 0\n");
-    for (int i = 0; i < 1000 && headless::Raises() == raises; ++i) {
+    // The raise crosses processes; a loaded machine may take its time. Waits until it is
+    // seen, at most half a minute.
+    auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (headless::Raises() == raises && std::chrono::steady_clock::now() < deadline) {
       Serve();
       usleep(1000);
     }

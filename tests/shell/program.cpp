@@ -15,7 +15,7 @@
 #include "shell/main.h"
 #include "shell/timers.h"
 #include "store/settings.h"
-#include "tests/shell/child.h"
+#include "tests/support/child.h"
 
 namespace {
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/shell/child.h"
 #include "tests/shell/program.h"
+#include "tests/support/child.h"
 
 namespace {
 
@@ -76,8 +76,7 @@ TEST_F(RunnerTest, TheRecordOfAComputerGameEqualsTheEnginesGameOfTheSameSeed) {
     ChildResult engine =
         RunChild(ProgramFolder() + "/tessel-engine", {"selfplay", "--seed", seed, "--trace"});
     ASSERT_EQ(engine.status, 0) << engine.output;
-    std::ifstream file(record);
-    const std::string recorded{std::istreambuf_iterator<char>(file), {}};
+    const std::string recorded = ReadWholeFile(record);
     const std::vector<std::string> expected = TraceLines(engine.output);
     ASSERT_GT(expected.size(), 20u);
     EXPECT_EQ(TraceLines(recorded), expected);

@@ -20,7 +20,7 @@
 
 #include "platform/headless.h"
 #include "platform/host.h"
-#include "tests/shell/child.h"
+#include "tests/support/child.h"
 #include "tests/window/recorder.h"
 
 extern char** environ;
@@ -46,9 +46,8 @@ bool Has(const std::vector<std::string>& files, const std::string& name) {
 class InstancesTest : public WindowTest {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tessel-instances-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    dir = MakeTempFolder("tessel-instances");
+    ASSERT_FALSE(dir.empty());
     setenv("TESSEL_RUNTIME_DIR", dir.c_str(), 1);
     WindowTest::SetUp();
   }

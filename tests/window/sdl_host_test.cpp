@@ -33,7 +33,7 @@
 
 #include "platform/host/sdl/picture.h"
 #include "platform/host/sdl/title.h"
-#include "tests/shell/child.h"
+#include "tests/support/child.h"
 
 #ifdef TESSEL_TEST_X11
 #include <X11/Xlib.h>
@@ -174,9 +174,8 @@ std::string Joined(const std::vector<std::string>& names) {
 class SdlHostTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/tessel-sdl-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
-    dir = pattern;
+    dir = MakeTempFolder("tessel-sdl");
+    ASSERT_FALSE(dir.empty());
     dummy = {"SDL_VIDEODRIVER=dummy", "SDL_AUDIODRIVER=dummy", "TESSEL_RUNTIME_DIR=" + dir};
   }
   void TearDown() override {

@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/files.h"
+
 struct ChildResult {
   int status = -1;     // the exit code; -1 when it did not exit normally in time
   std::string output;  // standard output and standard error, interleaved
 };
 
-// The folder of the running test program, where the build puts every program.
-std::string ProgramFolder();
 // A line from the pipe without its newline: what came before the end, or before a minute
 // passed with nothing new.
 std::string ReadLine(int fd);
@@ -19,8 +19,3 @@ std::string ReadLine(int fd);
 // `errors`, standard error goes there alone instead of into the output.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                      int seconds = 60, void (*idle)() = nullptr, std::string* errors = nullptr);
-// A new private folder under the temporary folder, and its removal with its files.
-std::string MakeTempFolder(const char* prefix);
-void RemoveFolder(const std::string& folder);
-// Writes text to a file; false on failure.
-bool WriteText(const std::string& path, const std::string& text);

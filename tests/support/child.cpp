@@ -1,4 +1,4 @@
-#include "tests/shell/child.h"
+#include "tests/support/child.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -8,10 +8,6 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <climits>
-#include <cstdlib>
-#include <filesystem>
-#include <fstream>
 
 extern char** environ;
 
@@ -20,14 +16,6 @@ namespace {
 constexpr int POLL_MS = 5;
 
 }  // namespace
-
-std::string ProgramFolder() {
-  char self[PATH_MAX];
-  ssize_t n = readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return ".";
-  std::string path(self, static_cast<size_t>(n));
-  return path.substr(0, path.rfind('/'));
-}
 
 std::string ReadLine(int fd) {
   std::string line;
@@ -115,21 +103,4 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   closeReads();
   if (WIFEXITED(status)) result.status = WEXITSTATUS(status);
   return result;
-}
-
-std::string MakeTempFolder(const char* prefix) {
-  std::string pattern = std::filesystem::temp_directory_path().string() + "/" + prefix + "-XXXXXX";
-  if (mkdtemp(pattern.data()) == nullptr) return "";
-  return pattern;
-}
-
-void RemoveFolder(const std::string& folder) {
-  std::error_code ignored;
-  if (!folder.empty()) std::filesystem::remove_all(folder, ignored);
-}
-
-bool WriteText(const std::string& path, const std::string& text) {
-  std::ofstream file(path, std::ios::binary);
-  file << text;
-  return static_cast<bool>(file);
 }
