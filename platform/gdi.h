@@ -222,6 +222,12 @@ BOOL DrawIconEx(HDC hdc, int x, int y, HICON icon, int width,
 // (non-zero = transparent; null: opaque). The resource loader uses it.
 HICON CreateIconFromPixels(int width, int height, const uint32_t* pixels, const uint8_t* mask);
 BOOL DestroyIcon(HICON icon);
+// A control's frame in the classic grey 3-D look: only DFC_BUTTON with DFCS_BUTTONPUSH,
+// a button face with its raised edge, or its pressed one with DFCS_PUSHED; FALSE otherwise.
+BOOL DrawFrameControl(HDC hdc, RECT* rect, UINT type, UINT state);
+constexpr UINT DFC_BUTTON = 4;
+constexpr UINT DFCS_BUTTONPUSH = 0x0010;
+constexpr UINT DFCS_PUSHED = 0x0200;
 // Fills the rectangle with the brush combined with the destination: PATCOPY, PATINVERT,
 // DSTINVERT, BLACKNESS, WHITENESS.
 BOOL PatBlt(HDC hdc, int x, int y, int width, int height, DWORD rop);

@@ -198,3 +198,13 @@ void DrawRadioGlyph(HDC hdc, int x, int y, bool checked, bool pushed, bool disab
 }
 
 }  // namespace ui
+
+BOOL DrawFrameControl(HDC hdc, RECT* rect, UINT type, UINT state) {
+  if (rect == nullptr || type != DFC_BUTTON || (state & DFCS_BUTTONPUSH) == 0) return FALSE;
+  ui::FillSys(hdc, *rect, COLOR_BTNFACE);
+  if (state & DFCS_PUSHED)
+    ui::DrawPressedEdge(hdc, *rect);
+  else
+    ui::DrawRaisedEdge(hdc, *rect);
+  return TRUE;
+}

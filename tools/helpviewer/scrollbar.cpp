@@ -20,27 +20,9 @@ void Fill(HDC dc, int left, int top, int right, int bottom, int colorIndex) {
   FillRect(dc, &r, GetSysColorBrush(colorIndex));
 }
 
-// Two nested one-pixel frames: top-left colours a, c and bottom-right colours b, d.
-void TwoFrames(HDC dc, const RECT& r, int a, int b, int c, int d) {
-  int l = r.left, t = r.top, rt = r.right, bt = r.bottom;
-  if (rt - l < 4 || bt - t < 4) return;
-  Fill(dc, l, t, rt - 1, t + 1, a);
-  Fill(dc, l, t, l + 1, bt - 1, a);
-  Fill(dc, l, bt - 1, rt, bt, b);
-  Fill(dc, rt - 1, t, rt, bt, b);
-  Fill(dc, l + 1, t + 1, rt - 2, t + 2, c);
-  Fill(dc, l + 1, t + 1, l + 2, bt - 2, c);
-  Fill(dc, l + 1, bt - 2, rt - 1, bt - 1, d);
-  Fill(dc, rt - 2, t + 1, rt - 1, bt - 1, d);
-}
-
 // A button face with its raised (or pushed) edge.
-void Button(HDC dc, const RECT& r, bool pushed) {
-  FillRect(dc, &r, GetSysColorBrush(COLOR_BTNFACE));
-  if (pushed)
-    TwoFrames(dc, r, COLOR_3DDKSHADOW, COLOR_3DDKSHADOW, COLOR_BTNSHADOW, COLOR_BTNSHADOW);
-  else
-    TwoFrames(dc, r, COLOR_BTNHIGHLIGHT, COLOR_3DDKSHADOW, COLOR_3DLIGHT, COLOR_BTNSHADOW);
+void Button(HDC dc, RECT r, bool pushed) {
+  DrawFrameControl(dc, &r, DFC_BUTTON, DFCS_BUTTONPUSH | (pushed ? DFCS_PUSHED : 0));
 }
 
 constexpr int ARROW_ROWS = 4;  // rows of 1, 3, 5 and 7 pixels
