@@ -33,6 +33,13 @@ cleanup() {
   rm -rf "$work"
 }
 trap cleanup EXIT
+# Waits for the program that the cleanup would end, takes its exit code into $code and
+# leaves nothing for the cleanup.
+reap() {
+  wait "$1"
+  code=$?
+  first=""
+}
 
 fail() {
   echo "FAIL: $*"
@@ -176,9 +183,7 @@ wait_for 30 shows "${QUESTION[@]}" "$NAVY" || fail "closing during a game did no
 running || fail "the program ended before the question was answered"
 click "${YES[@]}" || fail "xdotool could not click Yes"
 wait_for 60 ended || fail "the program did not end after Yes"
-wait "$first"
-code=$?
-first=""
+reap "$first"
 [ "$code" -eq 0 ] || fail "the program ended with exit code $code after the close request"
 echo "close request: asked, Yes, exit code 0"
 
@@ -218,9 +223,7 @@ signal_keeps_the_setting() {
   fi
   kill -"$signal" "$first"
   wait_for 60 ended || fail "the program did not end after $signal"
-  wait "$first"
-  code=$?
-  first=""
+  reap "$first"
   [ "$code" -eq $((128 + $(kill -l "$signal"))) ] ||
     fail "$signal ended the program with exit code $code"
   ! grep -q "ended by" "$work/again.log" || fail "$signal did not end the program by itself"
@@ -237,9 +240,7 @@ signal_keeps_the_setting 0 1 TERM ""
 start_again
 xdotool windowclose "$window" || fail "xdotool could not destroy the window"
 wait_for 60 ended || fail "the program did not end when its window was destroyed"
-wait "$first"
-code=$?
-first=""
+reap "$first"
 [ "$code" -eq 1 ] || fail "a destroyed window ended the program with exit code $code"
 [ "$(cat "$work/again.log")" = "tessel: the window was destroyed by another program; ending" ] ||
   fail "a destroyed window was not reported in one line"
@@ -263,9 +264,7 @@ for case in "de:The Tessel – Hilfe" "en:The Tessel – Help"; do
     fail "the help viewer's ($language) name is not \"$want\" in both properties: $(title_of "$shown")"
   kill -TERM "$help"
   wait_for 60 help_ended || fail "the help viewer ($language) did not end after SIGTERM"
-  wait "$help"
-  code=$?
-  first=""
+  reap "$help"
   [ "$code" -eq 143 ] || fail "SIGTERM ended the help viewer ($language) with exit code $code, not 143"
   echo "help viewer ($language): \"$want\" in WM_NAME and _NET_WM_NAME"
 done

@@ -115,6 +115,16 @@ void WhiteWinsNow() {
   blackClock = 7;
 }
 
+// White makes the winning move: slides (6, 3) to (6, 0), closing the top row, and takes
+// (0, 3); the winner's message is answered OK, so that the name dialog, if the time
+// enters the list, opens under the last double tap.
+void PlayWhitesWinningMove() {
+  DragOnScreen(ScreenAt({6, 3}), ScreenAt({6, 0}));
+  ASSERT_TRUE(HasGameFlags(GF_REMOVING));
+  headless::QueueAnswer(IDOK);
+  DoubleTapOnScreen(ScreenAt({0, 3}));
+}
+
 struct NameCase {
   const char* name;
   std::u16string typed;
@@ -137,12 +147,7 @@ TEST_P(HumanWinTest, AsksTheNameAndShowsTheList) {
     WhiteWinsNow();
     SetList({200, 300});
     RepaintMainWindow();
-    // White slides (6, 3) to (6, 0), closing the top row, and takes (0, 3): black has
-    // lost seven. The name dialog opens under the last double tap.
-    DragOnScreen(ScreenAt({6, 3}), ScreenAt({6, 0}));
-    ASSERT_TRUE(HasGameFlags(GF_REMOVING));
-    headless::QueueAnswer(IDOK);
-    DoubleTapOnScreen(ScreenAt({0, 3}));
+    PlayWhitesWinningMove();
   });
   Step([&] {
     HWND dialog = OpenDialog();
@@ -193,9 +198,7 @@ TEST_F(BestListTest, AWinnerNamedWhenTheSessionEndsIsKept) {
     WhiteWinsNow();
     SetList({200, 300});
     RepaintMainWindow();
-    DragOnScreen(ScreenAt({6, 3}), ScreenAt({6, 0}));
-    headless::QueueAnswer(IDOK);
-    DoubleTapOnScreen(ScreenAt({0, 3}));
+    PlayWhitesWinningMove();
   });
   Step([&] {
     HWND dialog = OpenDialog();
@@ -222,9 +225,7 @@ TEST_F(BestListTest, ASlowWinShowsNeitherDialog) {
     WhiteWinsNow();
     SetList({10, 20, 30, 40, 50});
     whiteClock = 50;
-    DragOnScreen(ScreenAt({6, 3}), ScreenAt({6, 0}));
-    headless::QueueAnswer(IDOK);
-    DoubleTapOnScreen(ScreenAt({0, 3}));
+    PlayWhitesWinningMove();
     EXPECT_FALSE(HasGameFlags(GF_RUNNING));
     EXPECT_EQ(OpenDialog(), nullptr);
     EXPECT_EQ(ListTimes(), (std::vector<uint32_t>{10, 20, 30, 40, 50}));
