@@ -263,10 +263,18 @@ void CloseAll() {
   inst.listenFd = inst.readyFd = -1;
 }
 
-// The registration and the socket of the process.
+// The registration and the socket of the process in the folder. It takes no lock and
+// allocates nothing, so that another thread may call it while the windows' thread is busy.
+void RemoveFilesAt(int folder, pid_t pid) {
+  char name[32];
+  for (const char* suffix : {".reg", ".sock"}) {
+    std::snprintf(name, sizeof name, "%lld%s", static_cast<long long>(pid), suffix);
+    unlinkat(folder, name, 0);
+  }
+}
+
 void RemoveFiles(pid_t pid) {
-  unlinkat(inst.dirFd, Name(pid, ".reg").c_str(), 0);
-  unlinkat(inst.dirFd, Name(pid, ".sock").c_str(), 0);
+  RemoveFilesAt(inst.dirFd, pid);
 }
 
 void Withdraw() {
@@ -537,10 +545,6 @@ int InstancesWindowText(HWND proxy, LPWSTR buffer, int size) {
 void WithdrawRegistrationNow() {
   int fd = withdrawFolder.exchange(-1);
   if (fd < 0) return;
-  char name[32];
-  for (const char* suffix : {".reg", ".sock"}) {
-    std::snprintf(name, sizeof name, "%lld%s", static_cast<long long>(getpid()), suffix);
-    unlinkat(fd, name, 0);
-  }
+  RemoveFilesAt(fd, getpid());
   close(fd);
 }
