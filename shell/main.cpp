@@ -107,11 +107,14 @@ void OnClose(HWND window) {
 // The session ends (Ctrl+C, kill, the desktop's logout): the program keeps what a close
 // keeps, and a running game is given up without the question, which nobody could answer
 // now. The platform ends every loop, a question or dialog open now included; the window
-// goes with the program.
+// goes with the program. What is kept is written at once, should a second signal end the
+// process on the way out; the drawing tools stay until the loops are left, since the
+// windows closing on the way repaint the main window.
 void OnEndSession(WPARAM ending) {
   if (!ending) return;
   sessionEnded = true;
-  EndKeepingSettings();
+  StopAllTimers();
+  SaveSettings();
 }
 
 void OnDestroy() {
@@ -291,7 +294,7 @@ int WinMain(HINSTANCE instance, HINSTANCE, LPWSTR, int showCommand) {
   }
   // The dialogs open when the session ended were closed as Cancel closes them; what they
   // took on the way out (a winner's name as typed so far) is kept too.
-  if (sessionEnded) SaveSettings();
+  if (sessionEnded) EndKeepingSettings();
   // Only the quit message carries an exit code; a failed fetch leaves msg as it was.
   return fetched == 0 ? static_cast<int>(msg.wParam) : 0;
 }
