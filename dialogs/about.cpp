@@ -4,12 +4,12 @@
 // back. The credits are drawn once per opening into a memory bitmap and copied from there.
 #include "dialogs/about.h"
 
+#include "app/app.h"
+#include "app/dlgload.h"
+#include "app/text.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "shell/app.h"
-#include "shell/dlgload.h"
-#include "shell/text.h"
 
 HWND aboutWindow = nullptr;
 RECT aboutTextArea = {0, 0, 0, 0};

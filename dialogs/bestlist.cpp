@@ -1,20 +1,16 @@
-// The best list and its two dialogs. The list lives in memory; the registry store loads it
-// at start and saves it at a regular close.
+// The best list's two dialogs: the name of a fast winner, and the list itself. The list's
+// data is the store's.
 #include "dialogs/bestlist.h"
 
 #include <cstdio>
-#include <cstring>
 #include <initializer_list>
 
+#include "app/app.h"
+#include "app/dlgload.h"
 #include "dialogs/uifont.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "shell/app.h"
-#include "shell/dlgload.h"
-
-BestEntry BestList[BEST_ROWS] = {};
-WCHAR playerName[NAME_UNITS] = {};
 
 namespace {
 
@@ -62,25 +58,6 @@ void CloseList(HWND dialog) {
 }
 
 }  // namespace
-
-int FindBestRank(uint32_t seconds) {
-  int result = -1;
-  for (int n = BEST_ROWS; n >= 1; --n) {
-    const uint32_t listed = BestList[n - 1].seconds;
-    if (listed == 0 || seconds < listed) result = n;
-  }
-  return result;
-}
-
-bool InsertBestEntry(int row, uint32_t seconds) {
-  if (row < 1 || row > BEST_ROWS) return false;
-  if (row < BEST_ROWS)
-    std::memmove(&BestList[row], &BestList[row - 1],
-                 sizeof(BestEntry) * static_cast<size_t>(BEST_ROWS - row));
-  BestList[row - 1].seconds = seconds;
-  std::memcpy(BestList[row - 1].name, playerName, sizeof playerName);
-  return true;
-}
 
 bool OfferBestEntry(uint32_t seconds) {
   const int row = FindBestRank(seconds);

@@ -2,11 +2,11 @@
 // shown from playerInfo and written back to it only on OK.
 #include "dialogs/newgame.h"
 
+#include "app/app.h"
+#include "app/dlgload.h"
 #include "game/board.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
-#include "shell/app.h"
-#include "shell/dlgload.h"
 
 namespace {
 

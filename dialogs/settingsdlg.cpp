@@ -4,17 +4,27 @@
 // same speed back. Settings change only on OK.
 #include "dialogs/settingsdlg.h"
 
+#include "app/app.h"
+#include "app/dlgload.h"
 #include "game/board.h"
 #include "platform/dialog.h"
 #include "platform/window.h"
-#include "render/playback.h"
-#include "shell/app.h"
-#include "shell/dlgload.h"
 #include "store/settings.h"
 
 int32_t SpeedChoice = ANIMATION_NORMAL;
 
 namespace {
+
+void (*pausePlayback)() = nullptr;   // stops the playback and takes its image off the screen
+void (*resumePlayback)() = nullptr;  // shows the whole move again in the mode now in force
+
+void PausePlayback() {
+  if (pausePlayback) pausePlayback();
+}
+
+void ResumePlayback() {
+  if (resumePlayback) resumePlayback();
+}
 
 constexpr int SETTINGS_TEMPLATE = 104;
 constexpr int ID_SOUND = 1014;
@@ -128,6 +138,11 @@ void OnCommand(HWND dialog, int id) {
 }
 
 }  // namespace
+
+void SetSettingsPlayback(void (*pause)(), void (*resume)()) {
+  pausePlayback = pause;
+  resumePlayback = resume;
+}
 
 void ShowSettingsDialog() {
   RunDialog(langModule, SETTINGS_TEMPLATE, mainWindow, SettingsProc);

@@ -3,12 +3,12 @@
 // waits disabled beneath it.
 #include "dialogs/splash.h"
 
+#include "app/dlgload.h"
+#include "app/text.h"
 #include "dialogs/uifont.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "shell/dlgload.h"
-#include "shell/text.h"
 
 namespace {
 

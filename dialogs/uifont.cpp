@@ -3,9 +3,9 @@
 
 #include <cstring>
 
+#include "app/app.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "shell/app.h"
 
 namespace {
 

@@ -1,13 +1,12 @@
-// The game model: the board, each side's counters, the game state flags and the Move
-// record, with the small operations that every other module uses on them.
+// The game model: the board, each side's counters and the game state flags, with the small
+// operations that every other module uses on them. Points and moves are in game/move.h.
 #pragma once
 
 #include <cstdint>
 
-// Board geometry and piece counts.
-constexpr int BOARD_SIZE = 7;       // the grid is 7 x 7 cells; 24 of them are points
-constexpr int CENTRE = 3;           // the middle column and row; (3, 3) itself is no point
-constexpr int HAND = 10;            // off-grid coordinate: a side's reserve or capture box
+#include "game/move.h"
+
+// Piece counts.
 constexpr int PIECES_PER_SIDE = 9;  // pieces each colour starts with in hand
 constexpr int LINE_COUNT = 16;      // lines of three points
 constexpr int POINT_COUNT = 24;
@@ -43,12 +42,6 @@ constexpr int DIR_LEFT = 4;   // a lower
 constexpr int WHITE = 0;
 constexpr int BLACK = 1;
 
-// A grid point: a is the column (0 left), b the row (0 top).
-struct GridPoint {
-  int32_t a;
-  int32_t b;
-};
-
 // 7 x 7 cell words; cell[a][b] is element a*7 + b, so a screen column is contiguous.
 struct Board {
   int32_t cell[BOARD_SIZE][BOARD_SIZE];
@@ -61,15 +54,6 @@ struct PlayerInfo {
   int32_t lost;        // pieces the opponent has removed, 0 to 7
   int32_t inHand;      // pieces not yet placed, 9 down to 0
 };
-
-// A move: seven 32-bit integers in this order.
-struct Move {
-  GridPoint from;     // source point; ignored for a placement
-  GridPoint to;       // destination point
-  int32_t removes;    // 1 when the move also takes an opponent piece
-  GridPoint removed;  // the point of the piece taken, when removes is 1
-};
-static_assert(sizeof(Move) == 28);
 
 // One of the 16 lines: its three points in increasing order of the coordinate that varies.
 struct BoardLine {

@@ -3,7 +3,7 @@
 // record lives here; taking a step back on the screen is the shell's (shell/takeback.h).
 #pragma once
 
-#include "game/board.h"
+#include "game/move.h"
 
 // The empty record holds the centre, which is never a point, in every coordinate.
 constexpr GridPoint NO_MOVE_POINT = {CENTRE, CENTRE};

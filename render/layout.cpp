@@ -1,11 +1,9 @@
 // The screen geometry of the main window and the mapping between grid and pixels.
 #include "render/layout.h"
 
+#include "app/app.h"
 #include "game/board.h"
-#include "render/draw.h"
-#include "shell/app.h"
-
-ScreenLayout Layout = {};
+#include "render/tools.h"
 
 namespace {
 

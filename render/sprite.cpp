@@ -2,11 +2,11 @@
 // square under the sprite as it would look without it.
 #include "render/sprite.h"
 
+#include "app/app.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "render/draw.h"
 #include "render/layout.h"
-#include "shell/app.h"
+#include "render/tools.h"
 
 int32_t spriteX = 0;
 int32_t spriteY = 0;

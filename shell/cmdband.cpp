@@ -5,14 +5,14 @@
 
 #include <cstddef>
 
+#include "app/app.h"
+#include "app/text.h"
 #include "game/undo.h"
 #include "platform/commctrl.h"
 #include "platform/gdi.h"
 #include "platform/resource.h"
 #include "platform/window.h"
-#include "shell/app.h"
 #include "shell/commands.h"
-#include "shell/text.h"
 #include "store/settings.h"
 
 HWND commandBands = nullptr;

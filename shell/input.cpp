@@ -2,13 +2,13 @@
 // changes: the source is drawn empty and the lifted piece follows the stylus as a sprite.
 #include "shell/input.h"
 
+#include "app/app.h"
 #include "game/rules.h"
 #include "game/undo.h"
 #include "platform/window.h"
 #include "render/draw.h"
 #include "render/layout.h"
 #include "render/sprite.h"
-#include "shell/app.h"
 #include "shell/cmdband.h"
 #include "shell/turn.h"
 

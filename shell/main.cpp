@@ -8,6 +8,9 @@
 #include <string>
 
 #include "ai/search.h"
+#include "app/app.h"
+#include "app/clocks.h"
+#include "app/text.h"
 #include "dialogs/about.h"
 #include "dialogs/bestlist.h"
 #include "dialogs/help.h"
@@ -25,13 +28,12 @@
 #include "platform/window.h"
 #include "render/draw.h"
 #include "render/layout.h"
-#include "render/playback.h"
-#include "shell/app.h"
+#include "render/tools.h"
 #include "shell/cmdband.h"
 #include "shell/commands.h"
 #include "shell/input.h"
+#include "shell/playback.h"
 #include "shell/takeback.h"
-#include "shell/text.h"
 #include "shell/timers.h"
 #include "shell/turn.h"
 #include "store/settings.h"
@@ -315,6 +317,10 @@ int StartProgram(HINSTANCE instance, int showCommand) {
   SetPlaybackStart(PlaybackTick);
   SetUndoButtonUpdate(UpdateUndoButton);
   SetModelMessage(ShowModelMessage);
+  // The timers run the playback and the blinking row, and the settings dialog pauses the
+  // playback while it changes how moves are shown.
+  SetTimerSteps(PlaybackTick, BlinkTick);
+  SetSettingsPlayback(PausePlayback, ResumePlayback);
   HWND window = CreateWindow(appName, appName, WS_VISIBLE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT,
                              nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 0;

@@ -4,8 +4,7 @@
 
 #include "platform/types.h"
 
-constexpr int APP_NAME_STRING = 1;  // the program's own string: the application name
-constexpr int SMALL_ICON = 101;     // the program's icon group
+constexpr int SMALL_ICON = 101;  // the program's icon group
 
 // Starts the program after the single-instance check: sounds, language component,
 // settings, main window. 1 on success, 0 on failure.

@@ -3,8 +3,8 @@
 
 #include "game/undo.h"
 #include "render/draw.h"
-#include "render/playback.h"
 #include "shell/turn.h"
+#include "store/settings.h"
 
 namespace {
 

@@ -1,30 +1,29 @@
-// The main window's timers and the game clocks. Everything that happens later rather
-// than now runs on these timers; the one-shot ones are killed at their first tick and
-// armed again by the step that wants the next one.
+// The main window's timers. Everything that happens later rather than now runs on these
+// timers; the one-shot ones are killed at their first tick and armed again by the step that
+// wants the next one.
 #include "shell/timers.h"
 
+#include "app/app.h"
+#include "app/clocks.h"
+#include "app/text.h"
 #include "game/board.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "render/panels.h"
-#include "render/playback.h"
-#include "shell/app.h"
 #include "shell/commands.h"
-#include "shell/text.h"
-#include "shell/turn.h"
 
 UINT_PTR nextPlayerArmed = 0;
 UINT_PTR playbackArmed = 0;
 UINT_PTR blinkArmed = 0;
 UINT_PTR clockArmed = 0;
 
-int32_t whiteClock = 0;
-int32_t blackClock = 0;
-
 namespace {
 
 constexpr UINT STRING_NO_TIMER = 15;
+
+void (*playbackStep)() = nullptr;  // the playback's next step
+void (*blinkStep)() = nullptr;     // the next picture of a blinking row
 
 UINT_PTR* ArmedFlag(UINT_PTR id) {
   switch (id) {
@@ -66,12 +65,7 @@ void KillOneShot(HWND window, UINT_PTR id) {
 }
 
 void OnClockTick() {
-  if (HasGameFlags(GF_WHITE_TO_MOVE))
-    ++whiteClock;
-  else
-    ++blackClock;
-  if (blackClock >= CLOCK_WRAP) blackClock -= CLOCK_WRAP;
-  if (whiteClock >= CLOCK_WRAP) whiteClock -= CLOCK_WRAP;
+  AdvanceClock();
   HDC dc = GetDC(mainWindow);
   DrawClocks(dc);
   ReleaseDC(mainWindow, dc);
@@ -86,11 +80,11 @@ void TmrProc(HWND window, UINT, UINT_PTR id, DWORD) {
       break;
     case TIMER_PLAYBACK:
       KillOneShot(window, TIMER_PLAYBACK);
-      PlaybackTick();
+      if (playbackStep) playbackStep();
       break;
     case TIMER_BLINK:
       KillOneShot(window, TIMER_BLINK);
-      BlinkTick();
+      if (blinkStep) blinkStep();
       break;
     case TIMER_CLOCK:
       OnClockTick();
@@ -99,6 +93,11 @@ void TmrProc(HWND window, UINT, UINT_PTR id, DWORD) {
       KillTimer(window, id);
       break;
   }
+}
+
+void SetTimerSteps(void (*playback)(), void (*blink)()) {
+  playbackStep = playback;
+  blinkStep = blink;
 }
 
 void StopAllTimers() {

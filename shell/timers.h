@@ -1,7 +1,6 @@
-// The main window's timers, their common timer procedure and the two game clocks.
+// The main window's timers and their common timer procedure; the clock timer advances
+// the game clocks (app/clocks.h).
 #pragma once
-
-#include <cstdint>
 
 #include "platform/types.h"
 
@@ -13,7 +12,6 @@ constexpr UINT_PTR TIMER_CLOCK = 5;        // periodic, 1000 ms: the game clock
 
 constexpr UINT AUTO_NEXT_DELAY = 600;  // ms from a finished turn to the automatic change
 constexpr UINT CLOCK_INTERVAL = 1000;  // ms per clock tick
-constexpr int32_t CLOCK_WRAP = 6000;   // seconds; 99:59 is the largest time shown
 
 // Armed flags: the result of the arming call, 0 once the timer is killed.
 extern UINT_PTR nextPlayerArmed;
@@ -21,11 +19,13 @@ extern UINT_PTR playbackArmed;
 extern UINT_PTR blinkArmed;
 extern UINT_PTR clockArmed;
 
-extern int32_t whiteClock;  // white's thinking time in seconds, 0..5999
-extern int32_t blackClock;  // black's thinking time in seconds, 0..5999
-
 // The timer procedure of the four main-window timers.
 void TmrProc(HWND window, UINT message, UINT_PTR id, DWORD time);
+// The steps that the playback and the blink timers run at their ticks: the playback's next
+// step (PlaybackTick) and the next picture of a blinking row (BlinkTick). Their controllers
+// arm these timers through this module and so sit above it; the program installs their
+// steps at start. Without them a tick only ends its timer.
+void SetTimerSteps(void (*playback)(), void (*blink)());
 // Kills every armed main-window timer: clock, next player, playback, blink.
 void StopAllTimers();
 // Clears the four armed flags (the main window's creation).

@@ -4,6 +4,9 @@
 #include "shell/turn.h"
 
 #include "ai/search.h"
+#include "app/app.h"
+#include "app/clocks.h"
+#include "app/text.h"
 #include "dialogs/bestlist.h"
 #include "dialogs/sound.h"
 #include "game/rules.h"
@@ -12,9 +15,6 @@
 #include "platform/window.h"
 #include "render/draw.h"
 #include "render/panels.h"
-#include "render/playback.h"
-#include "shell/app.h"
-#include "shell/text.h"
 #include "shell/timers.h"
 #include "store/settings.h"
 

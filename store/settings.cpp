@@ -5,10 +5,10 @@
 
 #include <string>
 
-#include "dialogs/bestlist.h"
+#include "app/app.h"
+#include "app/text.h"
 #include "game/board.h"
-#include "shell/main.h"
-#include "shell/text.h"
+#include "store/bestlist.h"
 
 int32_t SoundOn = 0;
 int32_t AutoPlay = 0;
@@ -181,4 +181,9 @@ bool SaveSettings() {
   SaveBestList(product.key);
   SavePlayers(product.key);
   return true;
+}
+
+int32_t EffectiveAnimationMode() {
+  if (AnimationMode < ANIMATION_OFF || AnimationMode > ANIMATION_BLINK) return ANIMATION_NORMAL;
+  return AnimationMode;
 }

@@ -11,6 +11,15 @@ extern int32_t SoundOn;        // 1: sound effects on
 extern int32_t AutoPlay;       // 1: change to the next player automatically after a turn
 extern int32_t AnimationMode;  // 0 off, 1 slow, 2 normal, 3 fast (blinking)
 
+// AnimationMode values.
+constexpr int32_t ANIMATION_OFF = 0;
+constexpr int32_t ANIMATION_SLOW = 1;
+constexpr int32_t ANIMATION_NORMAL = 2;
+constexpr int32_t ANIMATION_BLINK = 3;
+
+// The AnimationMode the playback uses: a value outside 0..3 counts as normal.
+int32_t EffectiveAnimationMode();
+
 // Reads the settings, the players and the best list, creating every missing key and value
 // with its default. False when the product key or the player keys cannot be had.
 bool LoadSettings();

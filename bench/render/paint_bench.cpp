@@ -1,6 +1,7 @@
 // Full repaints of the main window and one step of the lifted piece.
 #include <benchmark/benchmark.h>
 
+#include "app/app.h"
 #include "game/board.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
@@ -8,7 +9,7 @@
 #include "render/draw.h"
 #include "render/layout.h"
 #include "render/sprite.h"
-#include "shell/app.h"
+#include "render/tools.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "app/app.h"
 #include "game/board.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
@@ -11,11 +12,11 @@
 #include "platform/window.h"
 #include "render/draw.h"
 #include "render/layout.h"
-#include "render/playback.h"
 #include "render/sprite.h"
-#include "shell/app.h"
+#include "render/tools.h"
 #include "shell/input.h"
 #include "shell/main.h"
+#include "shell/playback.h"
 #include "store/settings.h"
 
 namespace {

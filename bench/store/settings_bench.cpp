@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <string>
 
-#include "dialogs/bestlist.h"
+#include "app/app.h"
 #include "game/board.h"
 #include "platform/headless.h"
 #include "platform/registry/internal.h"
 #include "platform/resource.h"
 #include "platform/window.h"
-#include "shell/app.h"
+#include "store/bestlist.h"
 #include "store/settings.h"
 
 namespace {

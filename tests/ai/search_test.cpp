@@ -9,7 +9,7 @@
 
 #include "ai/evaluate.h"
 #include "game/rules.h"
-#include "render/playback.h"
+#include "shell/playback.h"
 #include "tests/game/test_position.h"
 
 namespace {

@@ -10,13 +10,13 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "game/undo.h"
 #include "platform/commctrl.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/resource.h"
 #include "platform/window.h"
-#include "shell/app.h"
 #include "shell/commands.h"
 #include "store/settings.h"
 

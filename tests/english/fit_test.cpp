@@ -12,6 +12,8 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "app/dlgload.h"
 #include "dialogs/about.h"
 #include "dialogs/bestlist.h"
 #include "dialogs/newgame.h"
@@ -24,9 +26,7 @@
 #include "platform/resource.h"
 #include "platform/ui/look.h"
 #include "platform/window.h"
-#include "shell/app.h"
 #include "shell/cmdband.h"
-#include "shell/dlgload.h"
 #include "tests/content/reader.h"
 #include "tests/english/component.h"
 

@@ -1,19 +1,19 @@
 // The best list: the rank a time takes and the insertion as tables, and on the running
 // program a fast human win that asks the name and shows the list, the list from the menu,
 // the name's length and a cancelled name dialog.
-#include "dialogs/bestlist.h"
+#include "store/bestlist.h"
 
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "app/clocks.h"
 #include "game/board.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
-#include "shell/app.h"
 #include "shell/commands.h"
-#include "shell/timers.h"
 #include "store/settings.h"
 #include "tests/play/moves.h"
 #include "tests/shell/program.h"

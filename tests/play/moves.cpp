@@ -1,12 +1,12 @@
 #include "tests/play/moves.h"
 
+#include "app/app.h"
 #include "dialogs/sound.h"
 #include "game/rules.h"
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/window.h"
 #include "render/layout.h"
-#include "shell/app.h"
 
 namespace {
 

@@ -5,7 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/bestlist.h"
+#include "app/app.h"
+#include "app/clocks.h"
 #include "dialogs/sound.h"
 #include "game/board.h"
 #include "platform/dialog.h"
@@ -13,12 +14,12 @@
 #include "platform/random.h"
 #include "platform/window.h"
 #include "render/layout.h"
-#include "render/playback.h"
-#include "shell/app.h"
 #include "shell/commands.h"
 #include "shell/input.h"
+#include "shell/playback.h"
 #include "shell/timers.h"
 #include "shell/turn.h"
+#include "store/bestlist.h"
 #include "store/settings.h"
 #include "tests/play/moves.h"
 #include "tests/shell/program.h"

@@ -2,10 +2,11 @@
 // focus that holds a playback, the next-player command in any state of one (also one
 // stalled for want of a timer) and the settings dialog in the middle of one, and the
 // blinking of a row that a person has closed.
-#include "render/playback.h"
+#include "shell/playback.h"
 
 #include <vector>
 
+#include "app/app.h"
 #include "dialogs/sound.h"
 #include "game/board.h"
 #include "game/rules.h"
@@ -14,7 +15,6 @@
 #include "platform/window.h"
 #include "render/layout.h"
 #include "render/sprite.h"
-#include "shell/app.h"
 #include "shell/commands.h"
 #include "shell/input.h"
 #include "shell/timers.h"

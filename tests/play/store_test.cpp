@@ -8,12 +8,12 @@
 #include <string>
 #include <vector>
 
-#include "dialogs/bestlist.h"
+#include "app/app.h"
 #include "game/board.h"
 #include "platform/headless.h"
 #include "platform/registry.h"
 #include "platform/window.h"
-#include "shell/app.h"
+#include "store/bestlist.h"
 #include "store/settings.h"
 #include "tests/shell/program.h"
 

@@ -6,14 +6,13 @@
 #include <cstring>
 #include <vector>
 
+#include "app/app.h"
 #include "game/board.h"
 #include "game/rules.h"
 #include "platform/commctrl.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
-#include "render/playback.h"
-#include "shell/app.h"
 #include "shell/cmdband.h"
 #include "shell/commands.h"
 #include "shell/timers.h"

@@ -6,12 +6,13 @@
 
 #include <vector>
 
+#include "app/app.h"
 #include "game/board.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "render/layout.h"
-#include "render/playback.h"
-#include "shell/app.h"
+#include "render/tools.h"
+#include "shell/playback.h"
 #include "tests/render/fixture.h"
 
 namespace {

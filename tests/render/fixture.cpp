@@ -1,13 +1,13 @@
 #include "tests/render/fixture.h"
 
+#include "app/app.h"
 #include "game/board.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/surface.h"
 #include "platform/window.h"
-#include "render/draw.h"
 #include "render/layout.h"
-#include "shell/app.h"
+#include "render/tools.h"
 
 namespace {
 

@@ -6,13 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "app/clocks.h"
 #include "game/board.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
-#include "render/draw.h"
 #include "render/layout.h"
-#include "shell/app.h"
-#include "shell/timers.h"
 #include "tests/render/fixture.h"
 
 namespace {

@@ -6,12 +6,13 @@
 
 #include <vector>
 
+#include "app/app.h"
 #include "game/board.h"
 #include "platform/gdi.h"
 #include "platform/window.h"
 #include "render/draw.h"
 #include "render/layout.h"
-#include "shell/app.h"
+#include "render/tools.h"
 #include "tests/render/fixture.h"
 
 namespace {

@@ -1,13 +1,13 @@
 // Text access by number: one shared buffer, the report of a missing text, the cut at 197.
-#include "shell/text.h"
+#include "app/text.h"
 
 #include <gtest/gtest.h>
 
+#include "app/app.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/resource.h"
 #include "platform/window.h"
-#include "shell/app.h"
 #include "tests/res/scripts/sample_ids.h"
 
 namespace {

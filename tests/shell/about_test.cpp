@@ -8,13 +8,14 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "app/clocks.h"
 #include "game/board.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/resource.h"
 #include "platform/window.h"
-#include "shell/app.h"
 #include "shell/timers.h"
 #include "tests/shell/program.h"
 

@@ -5,15 +5,16 @@
 #include <cstring>
 #include <string>
 
-#include "dialogs/bestlist.h"
+#include "app/app.h"
+#include "app/clocks.h"
 #include "game/board.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
-#include "render/draw.h"
-#include "shell/app.h"
+#include "render/tools.h"
 #include "shell/commands.h"
 #include "shell/timers.h"
+#include "store/bestlist.h"
 #include "store/settings.h"
 #include "tests/shell/program.h"
 

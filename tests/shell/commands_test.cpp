@@ -4,13 +4,14 @@
 
 #include <string>
 
+#include "app/app.h"
+#include "app/clocks.h"
 #include "game/board.h"
 #include "platform/commctrl.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "render/layout.h"
-#include "shell/app.h"
 #include "shell/cmdband.h"
 #include "shell/main.h"
 #include "shell/timers.h"

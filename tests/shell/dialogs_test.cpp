@@ -5,13 +5,13 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "dialogs/newgame.h"
 #include "dialogs/settingsdlg.h"
 #include "game/board.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
-#include "shell/app.h"
 #include "shell/timers.h"
 #include "store/settings.h"
 #include "tests/shell/program.h"

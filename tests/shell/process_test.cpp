@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <string>
 
+#include "app/app.h"
 #include "platform/headless.h"
 #include "platform/resource.h"
 #include "platform/window.h"
-#include "shell/app.h"
 #include "tests/shell/program.h"
 #include "tests/support/child.h"
 

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+#include "app/app.h"
+#include "app/clocks.h"
 #include "dialogs/splash.h"
 #include "game/board.h"
 #include "platform/commctrl.h"
@@ -9,11 +11,9 @@
 #include "platform/random.h"
 #include "platform/resource.h"
 #include "platform/window.h"
-#include "shell/app.h"
 #include "shell/cmdband.h"
 #include "shell/commands.h"
 #include "shell/main.h"
-#include "shell/timers.h"
 #include "store/settings.h"
 #include "tests/support/child.h"
 

@@ -7,12 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
 #include "platform/host/sdl/sdl_host.h"
 #include "platform/window.h"
 #include "render/layout.h"
-#include "shell/app.h"
 #include "shell/cmdband.h"
 #include "shell/commands.h"
 #include "tests/shell/program.h"

@@ -2,6 +2,8 @@
 // and the orientation after a change of the screen.
 #include <string>
 
+#include "app/app.h"
+#include "app/text.h"
 #include "dialogs/splash.h"
 #include "game/board.h"
 #include "platform/commctrl.h"
@@ -10,10 +12,7 @@
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "render/layout.h"
-#include "shell/app.h"
 #include "shell/cmdband.h"
-#include "shell/text.h"
-#include "shell/timers.h"
 #include "tests/shell/program.h"
 
 namespace {

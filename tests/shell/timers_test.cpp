@@ -6,15 +6,16 @@
 #include <string>
 #include <vector>
 
+#include "app/app.h"
+#include "app/clocks.h"
 #include "game/board.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "render/layout.h"
-#include "render/playback.h"
-#include "shell/app.h"
 #include "shell/commands.h"
+#include "shell/playback.h"
 #include "store/settings.h"
 #include "tests/shell/program.h"
 

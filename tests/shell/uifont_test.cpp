@@ -4,10 +4,10 @@
 
 #include <string>
 
+#include "app/app.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/window.h"
-#include "shell/app.h"
 #include "tests/shell/program.h"
 
 namespace {

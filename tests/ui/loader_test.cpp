@@ -6,11 +6,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/dlgload.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/resource.h"
-#include "shell/dlgload.h"
 
 namespace {
 

@@ -10,14 +10,14 @@
 #include <system_error>
 #include <vector>
 
+#include "app/app.h"
+#include "app/clocks.h"
 #include "game/board.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 #include "render/layout.h"
-#include "shell/app.h"
-#include "shell/timers.h"
 #include "shell/turn.h"
 #include "tools/engine/trace.h"
 

@@ -7,12 +7,12 @@
 #include <iterator>
 #include <vector>
 
+#include "app/app.h"
 #include "game/board.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "render/layout.h"
-#include "shell/app.h"
 #include "shell/cmdband.h"
 #include "shell/commands.h"
 

@@ -10,6 +10,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "app/app.h"
+#include "app/clocks.h"
 #include "dialogs/splash.h"
 #include "game/board.h"
 #include "platform/headless.h"
@@ -17,7 +19,6 @@
 #include "platform/random.h"
 #include "platform/resource.h"
 #include "platform/window.h"
-#include "shell/app.h"
 #include "shell/commands.h"
 #include "shell/timers.h"
 #include "shell/turn.h"

@@ -14,12 +14,6 @@ constexpr unsigned BLINK_STEP_INTERVAL = 300;  // ms per tick while blinking
 constexpr int32_t SLIDE_STEP_SLOW = 6;         // pixels per tick, AnimationMode 1
 constexpr int32_t SLIDE_STEP_NORMAL = 11;      // pixels per tick, AnimationMode 2
 
-// AnimationMode values.
-constexpr int32_t ANIMATION_OFF = 0;
-constexpr int32_t ANIMATION_SLOW = 1;
-constexpr int32_t ANIMATION_NORMAL = 2;
-constexpr int32_t ANIMATION_BLINK = 3;
-
 // The state of the playback that runs.
 struct PlaybackState {
   int32_t startX, startY;  // pixel where the slide starts
@@ -46,5 +40,3 @@ void FinishPlayback();
 // playback is over, also while no phase runs (between the two phases, waiting for the
 // focus) and while the playback stands still because its timer could not be armed.
 bool PlaybackPending();
-// The AnimationMode the playback uses: a value outside 0..3 counts as normal.
-int32_t EffectiveAnimationMode();

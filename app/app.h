@@ -1,8 +1,11 @@
-// Program-wide values of the application shell, set once during start-up and read by
-// many modules.
+// The program's shared values: its two modules, its main window, its name and the
+// arrangement of the screen. They are set during start-up and when the window changes
+// size, and read by the drawing, the store, the dialogs and the shell alike.
 #pragma once
 
 #include "platform/types.h"
+
+constexpr int APP_NAME_STRING = 1;  // the program's own string: the application name
 
 extern HINSTANCE programModule;  // the program itself: string 1, sounds, bitmaps, icon, splash
 extern HINSTANCE langModule;     // the language component: menus, dialogs, every other text

@@ -1,9 +1,9 @@
 // Texts by number from the program's own resources and from the language component.
-#include "shell/text.h"
+#include "app/text.h"
 
+#include "app/app.h"
 #include "platform/dialog.h"
 #include "platform/resource.h"
-#include "shell/app.h"
 
 WCHAR textBuffer[TEXT_BUFFER_SIZE] = {};
 

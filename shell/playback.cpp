@@ -2,10 +2,11 @@
 // move; each tick brings the screen one step closer to it. A move that removes a piece is
 // shown in two phases, the move and then the removal, with the closed row blinking in
 // between; GF_ANIMATING says a phase runs and GF_REMOVING which one.
-#include "render/playback.h"
+#include "shell/playback.h"
 
 #include <cmath>
 
+#include "app/app.h"
 #include "dialogs/sound.h"
 #include "game/rules.h"
 #include "platform/dialog.h"
@@ -15,7 +16,6 @@
 #include "render/layout.h"
 #include "render/panels.h"
 #include "render/sprite.h"
-#include "shell/app.h"
 #include "shell/timers.h"
 #include "shell/turn.h"
 #include "store/settings.h"
@@ -245,11 +245,6 @@ UINT Step(const TickContext& t) {
 }
 
 }  // namespace
-
-int32_t EffectiveAnimationMode() {
-  if (AnimationMode < ANIMATION_OFF || AnimationMode > ANIMATION_BLINK) return ANIMATION_NORMAL;
-  return AnimationMode;
-}
 
 void PlaybackTick() {
   TickContext t = {GetDC(mainWindow), GetFocus() == mainWindow};

@@ -1,5 +1,5 @@
-// Program-wide values of the application shell.
-#include "shell/app.h"
+// The program's shared values.
+#include "app/app.h"
 
 HINSTANCE programModule = nullptr;
 HINSTANCE langModule = nullptr;

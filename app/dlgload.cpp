@@ -1,7 +1,7 @@
 // Dialog loading: find the template, load it and hand it to the dialog manager in one
 // sequence. Nothing is tested on the way: a missing template reaches the dialog manager
 // as nothing, and the dialog call fails.
-#include "shell/dlgload.h"
+#include "app/dlgload.h"
 
 #include "platform/dialog.h"
 #include "platform/resource.h"

@@ -1,0 +1,4 @@
+#include "shell/timers.h"
+
+#include "render/draw.h"
+#include "shell/turn.h"

@@ -1,0 +1,3 @@
+#include "shell/turn.h"
+
+#include "shell/timers.h"
