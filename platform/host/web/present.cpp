@@ -1,0 +1,61 @@
+// The browser host's picture: the composed screen drawn on the canvas, whose pixels are the
+// screen's; the page scales the canvas to the picture's place with crisp pixels. The page's
+// title follows the program's.
+#include <emscripten.h>
+
+#include "platform/host/web/state.h"
+#include "platform/utf.h"
+
+EM_JS(void, tessel_web_put, (const uint8_t* rgba, int width, int height), {
+  const canvas = Module.canvas;
+  if (canvas.width != = width || canvas.height != = height) {
+    canvas.width = width;
+    canvas.height = height;
+  }
+  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+  canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(bytes), width, height),
+                                       0, 0);
+});
+// The canvas at (x, y) in the page, width × height, all in device pixels.
+EM_JS(void, tessel_web_place, (int x, int y, int width, int height), {
+  const ratio = window.devicePixelRatio || 1;
+  const style = Module.canvas.style;
+  style.left = (x / ratio) + 'px';
+  style.top = (y / ratio) + 'px';
+  style.width = (width / ratio) + 'px';
+  style.height = (height / ratio) + 'px';
+});
+EM_JS(void, tessel_web_title, (const char* title), { document.title = UTF8ToString(title); });
+EM_JS(void, tessel_web_raise, (), { window.focus(); });
+
+namespace web {
+
+void Present(const Surface& screen) {
+  size_t count = static_cast<size_t>(screen.width) * static_cast<size_t>(screen.height);
+  wh.rgba.resize(count * 4);
+  for (size_t i = 0; i < count; ++i) {
+    uint32_t p = screen.pixels[i];
+    uint8_t* out = wh.rgba.data() + i * 4;
+    out[0] = static_cast<uint8_t>(p >> 16);
+    out[1] = static_cast<uint8_t>(p >> 8);
+    out[2] = static_cast<uint8_t>(p);
+    out[3] = 0xFF;
+  }
+  tessel_web_put(wh.rgba.data(), screen.width, screen.height);
+}
+
+void PlaceCanvas() {
+  const Picture& p = wh.picture;
+  tessel_web_place(p.x, p.y, p.width, p.height);
+}
+
+void Raise() {
+  tessel_web_raise();
+}
+
+void SetTitle(LPCWSTR title) {
+  std::string text = title != nullptr ? Utf16ToUtf8(std::u16string_view(title)) : std::string();
+  tessel_web_title(text.c_str());
+}
+
+}  // namespace web
