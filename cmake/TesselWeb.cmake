@@ -38,6 +38,15 @@ foreach(needed "${TESSEL_NATIVE_PROGRAM_RESOURCES}" "${native_bin}/TesselLangCom
   endif()
 endforeach()
 
+# The language components are ELF files of the native build's machine: the loader in the
+# program, which is no ELF file itself, accepts that machine's (e_machine, little-endian).
+file(READ "${native_bin}/TesselLangComp.dll" machine OFFSET 18 LIMIT 2 HEX)
+string(SUBSTRING "${machine}" 0 2 low)
+string(SUBSTRING "${machine}" 2 2 high)
+math(EXPR machine "0x${high}${low}")
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/res/elf.cpp TARGET_DIRECTORY tessel_platform
+                            PROPERTIES COMPILE_DEFINITIONS "TESSEL_LIBRARY_MACHINE=${machine}")
+
 # The program's compiled resources in a data segment of their own, between the start and
 # stop symbols the platform's loader looks for; the WebAssembly linker makes no such symbols
 # for a section, so the block brings them itself. (A program links one block.)
@@ -83,10 +92,12 @@ foreach(entry ${carried} ${fonts})
   list(APPEND preload "SHELL:--preload-file \"${entry}\"")
 endforeach()
 # Asyncify lets the program's blocking loops give the page back while they wait; its stack
-# holds the nested loops of a message box over a dialog over the main loop.
+# holds the nested loops of a message box over a dialog over the main loop. No object lies in
+# the first 64 KiB of memory, as on the desktop: a resource number is a pointer below that
+# (IS_INTRESOURCE), and WebAssembly would otherwise put the program's constants there.
 target_link_options(Tessel PRIVATE
-  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sALLOW_MEMORY_GROWTH -sENVIRONMENT=web
-  -sEXIT_RUNTIME=0 ${preload})
+  -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sGLOBAL_BASE=65536 -sALLOW_MEMORY_GROWTH
+  -sENVIRONMENT=web -sEXIT_RUNTIME=0 ${preload})
 set_property(TARGET Tessel APPEND PROPERTY LINK_DEPENDS
              ${preload_depends} ${CMAKE_SOURCE_DIR}/platform/host/web/page.js)
 

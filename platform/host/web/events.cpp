@@ -10,6 +10,7 @@
 
 #include "platform/host/sdl/settings.h"
 #include "platform/host/web/state.h"
+#include "platform/window.h"
 
 // The next queued event of the page into words[6]: kind, x, y, key, character, wheel.
 EM_JS(bool, tessel_web_take, (int* words), { return Module.tesselPage.take(words); });
@@ -21,7 +22,7 @@ EM_JS(int, tessel_web_page_height, (), { return Module.tesselPage.size()[1]; });
 namespace web {
 namespace {
 
-constexpr int PAGE_SIZE = 100;  // page.js: the page has a new size
+constexpr int PAGE_RESIZED = 100;  // page.js: the page has a new size
 
 std::deque<HostEvent> pending;  // translated, not yet taken
 
@@ -69,7 +70,7 @@ void Resized(int pageWidth, int pageHeight) {
 void Translate(const int* w) {
   auto kind = static_cast<HostEventKind>(w[0]);
   switch (w[0]) {
-    case PAGE_SIZE:
+    case PAGE_RESIZED:
       Resized(w[1], w[2]);
       return;
     case static_cast<int>(HostEventKind::Press):

@@ -6,7 +6,7 @@ Module['tesselPage'] = (function () {
   // The kinds of platform/host.h's HostEventKind, in its order, and the page's own.
   const PRESS = 0, MOVE = 1, RELEASE = 2, KEY_DOWN = 3, KEY_UP = 4, CHAR = 5, FOCUS_IN = 6,
     FOCUS_OUT = 7, WHEEL = 12;
-  const PAGE_SIZE = 100;  // the page has a new size: x × y device pixels
+  const PAGE_RESIZED = 100;  // the page has a new size: x × y device pixels
   const WHEEL_DELTA = 120;
 
   const page = {queue: [], wake: null, stylus: null, focused: false};
@@ -122,9 +122,32 @@ Module['tesselPage'] = (function () {
     document.addEventListener('visibilitychange', () => focus(visibleAndFocused()));
     window.addEventListener('resize', () => {
       const [w, h] = page.size();
-      post(PAGE_SIZE, w, h);
+      post(PAGE_RESIZED, w, h);
     });
     focus(visibleAndFocused());
+  };
+
+  // The frame, width × height RGBA bytes at `rgba` in the program's memory, onto the canvas,
+  // whose pixels are the screen's.
+  page.put = function (rgba, width, height) {
+    const canvas = Module.canvas;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    const bytes = HEAPU8.slice(rgba, rgba + width * height * 4);
+    canvas.getContext('2d').putImageData(
+        new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
+  };
+
+  // The canvas at (x, y) in the page, width × height, in device pixels: the picture's place.
+  page.place = function (x, y, width, height) {
+    const ratio = window.devicePixelRatio || 1;
+    const style = Module.canvas.style;
+    style.left = (x / ratio) + 'px';
+    style.top = (y / ratio) + 'px';
+    style.width = (width / ratio) + 'px';
+    style.height = (height / ratio) + 'px';
   };
 
   // The next event into the six words at `words` of the program's memory; false when none.

@@ -6,25 +6,12 @@
 #include "platform/host/web/state.h"
 #include "platform/utf.h"
 
-EM_JS(void, tessel_web_put, (const uint8_t* rgba, int width, int height), {
-  const canvas = Module.canvas;
-  if (canvas.width != = width || canvas.height != = height) {
-    canvas.width = width;
-    canvas.height = height;
-  }
-  const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
-  canvas.getContext('2d').putImageData(new ImageData(new Uint8ClampedArray(bytes), width, height),
-                                       0, 0);
-});
+// The frame, width × height RGBA bytes, onto the canvas.
+EM_JS(void, tessel_web_put, (const uint8_t* rgba, int width, int height),
+      { Module.tesselPage.put(rgba, width, height); });
 // The canvas at (x, y) in the page, width × height, all in device pixels.
-EM_JS(void, tessel_web_place, (int x, int y, int width, int height), {
-  const ratio = window.devicePixelRatio || 1;
-  const style = Module.canvas.style;
-  style.left = (x / ratio) + 'px';
-  style.top = (y / ratio) + 'px';
-  style.width = (width / ratio) + 'px';
-  style.height = (height / ratio) + 'px';
-});
+EM_JS(void, tessel_web_place, (int x, int y, int width, int height),
+      { Module.tesselPage.place(x, y, width, height); });
 EM_JS(void, tessel_web_title, (const char* title), { document.title = UTF8ToString(title); });
 EM_JS(void, tessel_web_raise, (), { window.focus(); });
 
