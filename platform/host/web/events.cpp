@@ -58,7 +58,7 @@ void Resized(int pageWidth, int pageHeight) {
   bool changed = fit.width != wh.width || fit.height != wh.height;
   wh.width = fit.width;
   wh.height = fit.height;
-  wh.picture = PlacePicture(pageWidth, pageHeight, wh.width, wh.height);
+  wh.picture = PlaceOnPage(pageWidth, pageHeight, wh.width, wh.height);
   PlaceCanvas();
   if (!changed) return;
   HostEvent e = Event(HostEventKind::Resize);

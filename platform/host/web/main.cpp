@@ -41,7 +41,7 @@ int main() {
   wh.height = fit.height;
   wh.pageWidth = pageWidth;
   wh.pageHeight = pageHeight;
-  wh.picture = PlacePicture(pageWidth, pageHeight, wh.width, wh.height);
+  wh.picture = PlaceOnPage(pageWidth, pageHeight, wh.width, wh.height);
   PlaceCanvas();
   tessel_web_listen();
   InstallHost(&webHost);

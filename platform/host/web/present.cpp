@@ -1,7 +1,10 @@
 // The browser host's picture: the composed screen drawn on the canvas, whose pixels are the
-// screen's; the page scales the canvas to the picture's place with crisp pixels. The page's
-// title follows the program's.
+// screen's; the page scales the canvas to the picture's place with crisp pixels, each
+// screen pixel a square of whole device pixels wherever the screen fits at least once. The
+// page's title follows the program's.
 #include <emscripten.h>
+
+#include <algorithm>
 
 #include "platform/host/web/state.h"
 #include "platform/utf.h"
@@ -29,6 +32,20 @@ void Present(const Surface& screen) {
     out[3] = 0xFF;
   }
   tessel_web_put(wh.rgba.data(), screen.width, screen.height);
+}
+
+Picture PlaceOnPage(int pageWidth, int pageHeight, int screenWidth, int screenHeight) {
+  int whole = std::min(pageWidth / screenWidth, pageHeight / screenHeight);
+  if (whole < 1) return PlacePicture(pageWidth, pageHeight, screenWidth, screenHeight);
+  Picture p;
+  p.screenWidth = screenWidth;
+  p.screenHeight = screenHeight;
+  p.factor = whole;
+  p.width = screenWidth * whole;
+  p.height = screenHeight * whole;
+  p.x = (pageWidth - p.width) / 2;
+  p.y = (pageHeight - p.height) / 2;
+  return p;
 }
 
 void PlaceCanvas() {

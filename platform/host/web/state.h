@@ -42,6 +42,9 @@ void MeasurePage(int* width, int* height);
 void Present(const Surface& screen);
 void Raise();
 void SetTitle(LPCWSTR title);
+// Where a screen goes in a page (device pixels): at the largest whole factor that fits, in
+// the middle, the rest black; a screen too large for the page even at 1 is shrunk to fit.
+Picture PlaceOnPage(int pageWidth, int pageHeight, int screenWidth, int screenHeight);
 // Sizes the canvas to the screen and places it in the page as wh.picture says.
 void PlaceCanvas();
 
