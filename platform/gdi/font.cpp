@@ -1,9 +1,8 @@
-// Fonts: face names of the old desktop map to installed faces, fontconfig finds their
-// files, FreeType renders hinted glyphs. Every realised size keeps its glyphs, so text is
-// rasterised once per character.
+// Fonts: face names of the old desktop map to installed faces, the face lookup finds their
+// files (faces.h), FreeType renders hinted glyphs. Every realised size keeps its glyphs, so
+// text is rasterised once per character.
 #include "platform/gdi/font.h"
 
-#include <fontconfig/fontconfig.h>
 #include <ft2build.h>
 #include FT_FREETYPE_H
 #include FT_DRIVER_H
@@ -22,6 +21,8 @@
 #include <thread>
 #include <tuple>
 
+#include "platform/gdi/faces.h"
+
 namespace gdi {
 namespace {
 
@@ -30,14 +31,6 @@ constexpr int MAX_EM = 512;
 
 FT_Library library = nullptr;
 bool libraryFailed = false;
-FcConfig* fontConfig = nullptr;
-
-struct FaceFile {
-  std::string path;
-  int index = 0;
-  bool emboldenGlyphs = false;
-  bool slantGlyphs = false;
-};
 
 using ChoiceKey = std::tuple<std::string, bool, bool>;
 std::map<ChoiceKey, FaceFile> choices;
@@ -49,8 +42,8 @@ std::map<FontKey, std::unique_ptr<Font>> fonts;
 // first use of a font waits for it. Nothing else touches the state above until then.
 std::thread loader;
 
-// Loads FreeType and fontconfig's configuration and font list; false when FreeType cannot
-// start. Runs once, on the loader thread or on the first use.
+// Loads FreeType and the face lookup; false when FreeType cannot start. Runs once, on the loader
+// thread or on the first use.
 bool LoadLibraries() {
   if (FT_Init_FreeType(&library) != 0) {
     library = nullptr;
@@ -61,16 +54,14 @@ bool LoadLibraries() {
   // the grey edges of small text stay thin.
   FT_UInt version = TT_INTERPRETER_VERSION_35;
   FT_Property_Set(library, "truetype", "interpreter-version", &version);
-  fontConfig = FcInitLoadConfigAndFonts();
+  LoadFaceLookup();
   return true;
 }
 
-// fontconfig keeps caches that only FcFini gives back; a loader still at work is waited for.
+// The lookup may keep caches that only it gives back; a loader still at work is waited for.
 void ReleaseLibraries() {
   if (loader.joinable()) loader.join();
-  if (fontConfig != nullptr) FcConfigDestroy(fontConfig);
-  fontConfig = nullptr;
-  FcFini();
+  ReleaseFaceLookup();
 }
 
 void RegisterRelease() {
@@ -116,69 +107,11 @@ std::string FamilyFor(const LOGFONT& lf) {
   return "DejaVu Sans Condensed";
 }
 
-// The Debian package that brings a family the program maps a face name to.
-const char* PackageOf(const std::string& family) {
-  if (family.rfind("Liberation", 0) == 0) return "fonts-liberation2";
-  if (family == "DejaVu Sans Condensed") return "fonts-dejavu-extra";
-  return "fonts-dejavu-core";
-}
-
-bool MatchHasFamily(FcPattern* match, const std::string& family) {
-  FcChar8* name = nullptr;
-  if (match == nullptr) return false;
-  for (int i = 0; FcPatternGetString(match, FC_FAMILY, i, &name) == FcResultMatch; ++i)
-    if (FcStrCmpIgnoreCase(name, reinterpret_cast<const FcChar8*>(family.c_str())) == 0)
-      return true;
-  return false;
-}
-
-// A family that fontconfig replaces with another draws other widths than the layouts were
-// measured with; it is said once, with the package that brings it.
-void NoteMissingFamily(const std::string& family, FcPattern* match) {
-  static std::set<std::string> noted;
-  if (MatchHasFamily(match, family) || !noted.insert(family).second) return;
-  FcChar8* used = nullptr;
-  std::string instead =
-      match != nullptr && FcPatternGetString(match, FC_FAMILY, 0, &used) == FcResultMatch
-          ? reinterpret_cast<const char*>(used)
-          : "no face at all";
-  std::fprintf(stderr,
-               "tessel: the font \"%s\" is not installed (Debian package %s); texts are drawn "
-               "with \"%s\" and may not fit\n",
-               family.c_str(), PackageOf(family), instead.c_str());
-}
-
 FaceFile ChooseFace(const std::string& family, bool bold, bool italic) {
   ChoiceKey key{family, bold, italic};
   auto it = choices.find(key);
   if (it != choices.end()) return it->second;
-  FaceFile result;
-  FcPattern* pattern = FcPatternCreate();
-  if (pattern != nullptr && fontConfig != nullptr) {
-    FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
-    FcPatternAddInteger(pattern, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
-    FcPatternAddInteger(pattern, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
-    FcPatternAddInteger(pattern, FC_WIDTH, FC_WIDTH_NORMAL);
-    FcPatternAddBool(pattern, FC_SCALABLE, FcTrue);
-    FcConfigSubstitute(fontConfig, pattern, FcMatchPattern);
-    FcDefaultSubstitute(pattern);
-    FcResult res;
-    FcPattern* match = FcFontMatch(fontConfig, pattern, &res);
-    NoteMissingFamily(family, match);
-    FcChar8* file = nullptr;
-    if (match != nullptr && FcPatternGetString(match, FC_FILE, 0, &file) == FcResultMatch) {
-      result.path = reinterpret_cast<const char*>(file);
-      int index = 0, weight = FC_WEIGHT_REGULAR, slant = FC_SLANT_ROMAN;
-      FcPatternGetInteger(match, FC_INDEX, 0, &index);
-      FcPatternGetInteger(match, FC_WEIGHT, 0, &weight);
-      FcPatternGetInteger(match, FC_SLANT, 0, &slant);
-      result.index = index;
-      result.emboldenGlyphs = bold && weight < FC_WEIGHT_DEMIBOLD;
-      result.slantGlyphs = italic && slant == FC_SLANT_ROMAN;
-    }
-    if (match != nullptr) FcPatternDestroy(match);
-  }
-  if (pattern != nullptr) FcPatternDestroy(pattern);
+  FaceFile result = LookUpFace(family, bold, italic);
   choices[key] = result;
   return result;
 }
@@ -318,6 +251,9 @@ const Glyph& GetGlyph(Font* font, char32_t cp) {
 }
 
 void StartLoadingFonts() {
+#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
+  // A program without threads loads them with its first font.
+#else
   if (library != nullptr || libraryFailed || loader.joinable()) return;
   RegisterRelease();
   loader = std::thread([] {
@@ -328,6 +264,7 @@ void StartLoadingFonts() {
     ChooseFace(family, false, false);
     ChooseFace(family, true, false);
   });
+#endif
 }
 
 }  // namespace gdi

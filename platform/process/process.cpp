@@ -96,6 +96,12 @@ void Reap(pid_t child) {
   if (!started) unreaped.push_back(child);
 }
 
+#ifdef __EMSCRIPTEN__
+// The browser has no other processes: its host starts what it can itself (Host::startProcess).
+bool Spawn(const std::string&, const char*, const std::string&, pid_t*) {
+  return false;
+}
+#else
 // Signals the child starts with at their default action: an ignored signal would stay
 // ignored across the program's start.
 void DefaultSignals(posix_spawnattr_t* attr) {
@@ -131,6 +137,7 @@ bool Spawn(const std::string& path, const char* name, const std::string& argumen
   posix_spawn_file_actions_destroy(&actions);
   return started;
 }
+#endif
 
 }  // namespace
 

@@ -84,6 +84,11 @@ bool FindLibrarySection(const uint8_t* file, size_t size, uint16_t machine, size
 }
 
 uint16_t NativeMachine() {
+#ifdef TESSEL_LIBRARY_MACHINE
+  // A program that is no ELF file itself (the browser's) reads the libraries its build made
+  // for the machine the build ran on.
+  return TESSEL_LIBRARY_MACHINE;
+#else
   static const uint16_t machine = [] {
     Elf64_Ehdr eh{};
     int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
@@ -94,6 +99,7 @@ uint16_t NativeMachine() {
     return static_cast<uint16_t>(eh.e_machine);
   }();
   return machine;
+#endif
 }
 
 bool ReadLibrarySection(const std::string& path, std::vector<uint64_t>* section,

@@ -1,0 +1,156 @@
+// The browser host's input: the page's events (page.js queues them) as host events, the
+// stylus through the picture's place in the page, the page's new sizes, the clock, and the
+// wait, which gives the page back until an event comes or the timeout passes: an idle page
+// runs nothing.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cmath>
+#include <deque>
+
+#include "platform/host/sdl/settings.h"
+#include "platform/host/web/state.h"
+#include "platform/window.h"
+
+// The next queued event of the page into words[6]: kind, x, y, key, character, wheel.
+EM_JS(bool, tessel_web_take, (int* words), { return Module.tesselPage.take(words); });
+// Sleeps until the page queues an event or `ms` milliseconds pass (never, below 0).
+EM_ASYNC_JS(void, tessel_web_sleep, (double ms), { await Module.tesselPage.sleep(ms); });
+EM_JS(int, tessel_web_page_width, (), { return Module.tesselPage.size()[0]; });
+EM_JS(int, tessel_web_page_height, (), { return Module.tesselPage.size()[1]; });
+
+namespace web {
+namespace {
+
+constexpr int PAGE_RESIZED = 100;  // page.js: the page has a new size
+
+std::deque<HostEvent> pending;  // translated, not yet taken
+
+HostEvent Event(HostEventKind kind) {
+  HostEvent e{kind};
+  e.time = Now();
+  return e;
+}
+
+void Pointer(HostEventKind kind, int px, int py) {
+  int x = 0, y = 0;
+  WindowToScreen(wh.picture, px, py, &x, &y);
+  if (kind == HostEventKind::Press) {
+    // A press beside the picture touches nothing.
+    if (x < 0 || y < 0 || x >= wh.picture.screenWidth || y >= wh.picture.screenHeight) return;
+    wh.buttonDown = true;
+  } else if (kind == HostEventKind::Release) {
+    if (!wh.buttonDown) return;
+    wh.buttonDown = false;
+  }
+  HostEvent e = Event(kind);
+  e.x = x;
+  e.y = y;
+  pending.push_back(e);
+}
+
+// The page has a new size: the screen becomes the supported one that fits it best, as a
+// resized window on the desktop chooses it, shown as the largest picture that fits.
+void Resized(int pageWidth, int pageHeight) {
+  wh.pageWidth = pageWidth;
+  wh.pageHeight = pageHeight;
+  ScreenFit fit = FitScreenToWindow(pageWidth, pageHeight);
+  bool changed = fit.width != wh.width || fit.height != wh.height;
+  wh.width = fit.width;
+  wh.height = fit.height;
+  wh.picture = PlaceOnPage(pageWidth, pageHeight, wh.width, wh.height);
+  PlaceCanvas();
+  if (!changed) return;
+  HostEvent e = Event(HostEventKind::Resize);
+  e.x = fit.width;
+  e.y = fit.height;
+  pending.push_back(e);
+}
+
+void Translate(const int* w) {
+  auto kind = static_cast<HostEventKind>(w[0]);
+  switch (w[0]) {
+    case PAGE_RESIZED:
+      Resized(w[1], w[2]);
+      return;
+    case static_cast<int>(HostEventKind::Press):
+    case static_cast<int>(HostEventKind::Move):
+    case static_cast<int>(HostEventKind::Release):
+      Pointer(kind, w[1], w[2]);
+      return;
+    case static_cast<int>(HostEventKind::KeyDown):
+    case static_cast<int>(HostEventKind::KeyUp): {
+      HostEvent k = Event(kind);
+      k.key = static_cast<UINT>(w[3]);
+      // Keys whose character comes with the key rather than as text.
+      if (kind == HostEventKind::KeyDown &&
+          (k.key == VK_RETURN || k.key == VK_BACK || k.key == VK_TAB || k.key == VK_ESCAPE))
+        k.ch = DefaultKeyChar(k.key);
+      pending.push_back(k);
+      return;
+    }
+    case static_cast<int>(HostEventKind::Char): {
+      HostEvent c = Event(kind);
+      c.ch = static_cast<char16_t>(w[4]);
+      pending.push_back(c);
+      return;
+    }
+    case static_cast<int>(HostEventKind::FocusIn):
+    case static_cast<int>(HostEventKind::FocusOut):
+      pending.push_back(Event(kind));
+      return;
+    case static_cast<int>(HostEventKind::Wheel): {
+      HostEvent e = Event(kind);
+      e.wheel = w[5];
+      pending.push_back(e);
+      return;
+    }
+    default:
+      return;  // nothing else comes from the page
+  }
+}
+
+bool TakePending(HostEvent* event) {
+  int words[6];
+  while (pending.empty() && tessel_web_take(words)) Translate(words);
+  if (pending.empty()) return false;
+  *event = pending.front();
+  pending.pop_front();
+  return true;
+}
+
+}  // namespace
+
+DWORD Now() {
+  return static_cast<DWORD>(std::llround(emscripten_get_now() - wh.start));
+}
+
+void ScreenSize(int* width, int* height) {
+  *width = wh.width;
+  *height = wh.height;
+}
+
+void MeasurePage(int* width, int* height) {
+  *width = tessel_web_page_width();
+  *height = tessel_web_page_height();
+}
+
+bool Poll(HostEvent* event) {
+  return TakePending(event);
+}
+
+HostWait Wait(HostEvent* event, DWORD timeoutMs) {
+  DWORD begin = Now();
+  for (;;) {
+    if (TakePending(event)) return HostWait::Event;
+    if (timeoutMs == HOST_WAIT_FOREVER) {
+      tessel_web_sleep(-1);
+      continue;
+    }
+    DWORD spent = Now() - begin;
+    if (spent >= timeoutMs) return HostWait::Timeout;
+    tessel_web_sleep(static_cast<double>(timeoutMs - spent));
+  }
+}
+
+}  // namespace web

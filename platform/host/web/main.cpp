@@ -1,0 +1,52 @@
+// The program's start in the browser: the screen the page fits, the host's table, the
+// program's entry point. The program's blocking loops wait in events.cpp, which gives the
+// page back meanwhile (Asyncify), so they run here unchanged.
+#include <emscripten.h>
+
+#include "platform/host.h"
+#include "platform/host/sdl/settings.h"
+#include "platform/host/web/state.h"
+#include "platform/resource.h"
+#include "platform/window.h"
+
+EM_JS(void, tessel_web_listen, (), { Module.tesselPage.start(); });
+
+namespace web {
+
+WebHost wh;
+
+namespace {
+
+// What a browser has not: other programs (the help comes later, as a page), an instance
+// registry, audio (later), ending signals.
+bool StartProcess(LPCWSTR, LPCWSTR) {
+  return false;
+}
+
+const Host webHost = {"web", ScreenSize, Now,     Poll,    Wait,  Present,
+                      Raise, SetTitle,   nullptr, nullptr, false, StartProcess};
+
+}  // namespace
+
+}  // namespace web
+
+using namespace web;
+
+int main() {
+  wh.start = emscripten_get_now();
+  int pageWidth = 0, pageHeight = 0;
+  MeasurePage(&pageWidth, &pageHeight);
+  ScreenFit fit = FitScreenToWindow(pageWidth, pageHeight);
+  wh.width = fit.width;
+  wh.height = fit.height;
+  wh.pageWidth = pageWidth;
+  wh.pageHeight = pageHeight;
+  wh.picture = PlaceOnPage(pageWidth, pageHeight, wh.width, wh.height);
+  PlaceCanvas();
+  tessel_web_listen();
+  InstallHost(&webHost);
+  char16_t commandLine[] = u"";
+  int code = WinMain(GetModuleHandle(nullptr), nullptr, commandLine, SW_SHOW);
+  ShutdownWindowManager();
+  return code;
+}

@@ -1,0 +1,177 @@
+// The page's side of the browser host (state.h lists its files): the listeners that turn
+// the page's input into events for the program, and the wake-up of its wait. Run before
+// the program; Module.canvas is the canvas the screen is shown on.
+Module['tesselPage'] = (function () {
+  'use strict';
+  // The kinds of platform/host.h's HostEventKind, in its order, and the page's own.
+  const PRESS = 0, MOVE = 1, RELEASE = 2, KEY_DOWN = 3, KEY_UP = 4, CHAR = 5, FOCUS_IN = 6,
+    FOCUS_OUT = 7, WHEEL = 12;
+  const PAGE_RESIZED = 100;  // the page has a new size: x × y device pixels
+  const WHEEL_DELTA = 120;
+
+  const page = {queue: [], wake: null, stylus: null, focused: false};
+
+  function post(kind, x, y, key, ch, wheel) {
+    page.queue.push([kind, x | 0, y | 0, key | 0, ch | 0, wheel | 0]);
+    if (page.wake) page.wake();
+  }
+
+  // Device pixels, as the host places the picture in them.
+  page.size = function () {
+    const ratio = window.devicePixelRatio || 1;
+    const root = document.documentElement;
+    return [Math.max(1, Math.floor(root.clientWidth * ratio)),
+            Math.max(1, Math.floor(root.clientHeight * ratio))];
+  };
+
+  function at(e) {
+    const ratio = window.devicePixelRatio || 1;
+    return [Math.floor(e.clientX * ratio), Math.floor(e.clientY * ratio)];
+  }
+
+  // One pointer is the stylus: the first to touch (a mouse with its main button) until it
+  // leaves. A mouse without a button down moves the stylus over the screen, as on the
+  // desktop.
+  function pointerDown(e) {
+    e.preventDefault();
+    if (page.stylus !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
+    page.stylus = e.pointerId;
+    if (e.target.setPointerCapture) e.target.setPointerCapture(e.pointerId);
+    const [x, y] = at(e);
+    post(PRESS, x, y);
+  }
+  function pointerMove(e) {
+    if (page.stylus === e.pointerId || (page.stylus === null && e.pointerType === 'mouse')) {
+      const [x, y] = at(e);
+      post(MOVE, x, y);
+    }
+  }
+  function pointerUp(e) {
+    if (page.stylus !== e.pointerId) return;
+    page.stylus = null;
+    const [x, y] = at(e);
+    post(RELEASE, x, y);
+  }
+  function pointerLeave(e) {
+    // A pointer that leaves the page leaves whatever it hovered.
+    if (page.stylus === null && e.pointerType === 'mouse') post(MOVE, -1, -1);
+  }
+
+  // The keys the program knows, by the key they are on.
+  const KEYS = {
+    Backspace: 0x08, Tab: 0x09, Enter: 0x0D, NumpadEnter: 0x0D, ShiftLeft: 0x10,
+    ShiftRight: 0x10, AltLeft: 0x12, Escape: 0x1B, Space: 0x20, PageUp: 0x21, PageDown: 0x22,
+    End: 0x23, Home: 0x24, ArrowLeft: 0x25, ArrowUp: 0x26, ArrowRight: 0x27, ArrowDown: 0x28,
+    Delete: 0x2E, F1: 0x70,
+  };
+  // Letters and digits by what the layout types, the rest by the key.
+  function virtualKey(e) {
+    if (e.key.length === 1) {
+      const c = e.key.toUpperCase().charCodeAt(0);
+      if ((c >= 0x41 && c <= 0x5A) || (c >= 0x30 && c <= 0x39)) return c;
+    }
+    return KEYS[e.code] || 0;
+  }
+  // What a key types as text: one character, without Ctrl, Meta or Alt (AltGr types).
+  function typed(e) {
+    if (e.ctrlKey && !e.getModifierState('AltGraph')) return '';
+    if (e.metaKey || (e.altKey && !e.getModifierState('AltGraph'))) return '';
+    return Array.from(e.key).length === 1 ? e.key : '';
+  }
+  function keyDown(e) {
+    const vk = virtualKey(e);
+    const text = typed(e);
+    if (vk === 0 && text === '') return;  // the browser's own (Ctrl+R, F5, F11)
+    if (e.ctrlKey || e.metaKey) return;
+    e.preventDefault();
+    if (vk !== 0) post(KEY_DOWN, 0, 0, vk);
+    for (let i = 0; i < text.length; ++i) post(CHAR, 0, 0, 0, text.charCodeAt(i));
+  }
+  function keyUp(e) {
+    const vk = virtualKey(e);
+    if (vk === 0 || e.ctrlKey || e.metaKey) return;
+    e.preventDefault();
+    post(KEY_UP, 0, 0, vk);
+  }
+
+  function focus(now) {
+    if (now === page.focused) return;
+    page.focused = now;
+    post(now ? FOCUS_IN : FOCUS_OUT);
+  }
+  function visibleAndFocused() {
+    return document.visibilityState === 'visible' && document.hasFocus();
+  }
+
+  page.start = function () {
+    const area = document.documentElement;
+    area.addEventListener('pointerdown', pointerDown);
+    area.addEventListener('pointermove', pointerMove);
+    area.addEventListener('pointerup', pointerUp);
+    area.addEventListener('pointercancel', pointerUp);
+    area.addEventListener('pointerleave', pointerLeave);
+    area.addEventListener('contextmenu', (e) => e.preventDefault());
+    area.addEventListener('wheel', (e) => {
+      e.preventDefault();
+      if (e.deltaY !== 0) post(WHEEL, 0, 0, 0, 0, e.deltaY < 0 ? WHEEL_DELTA : -WHEEL_DELTA);
+    }, {passive: false});
+    window.addEventListener('keydown', keyDown);
+    window.addEventListener('keyup', keyUp);
+    window.addEventListener('focus', () => focus(visibleAndFocused()));
+    window.addEventListener('blur', () => focus(false));
+    document.addEventListener('visibilitychange', () => focus(visibleAndFocused()));
+    window.addEventListener('resize', () => {
+      const [w, h] = page.size();
+      post(PAGE_RESIZED, w, h);
+    });
+    focus(visibleAndFocused());
+  };
+
+  // The frame, width × height RGBA bytes at `rgba` in the program's memory, onto the canvas,
+  // whose pixels are the screen's.
+  page.put = function (rgba, width, height) {
+    const canvas = Module.canvas;
+    if (canvas.width !== width || canvas.height !== height) {
+      canvas.width = width;
+      canvas.height = height;
+    }
+    const bytes = HEAPU8.slice(rgba, rgba + width * height * 4);
+    canvas.getContext('2d').putImageData(
+        new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
+  };
+
+  // The canvas at (x, y) in the page, width × height, in device pixels: the picture's place.
+  page.place = function (x, y, width, height) {
+    const ratio = window.devicePixelRatio || 1;
+    const style = Module.canvas.style;
+    style.left = (x / ratio) + 'px';
+    style.top = (y / ratio) + 'px';
+    style.width = (width / ratio) + 'px';
+    style.height = (height / ratio) + 'px';
+  };
+
+  // The next event into the six words at `words` of the program's memory; false when none.
+  page.take = function (words) {
+    const e = page.queue.shift();
+    if (e === undefined) return false;
+    for (let i = 0; i < 6; ++i) HEAP32[(words >> 2) + i] = e[i];
+    return true;
+  };
+
+  // Resolves when an event comes or after `ms` milliseconds (never, below 0).
+  page.sleep = function (ms) {
+    return new Promise((resolve) => {
+      let timer = 0;
+      const done = () => {
+        clearTimeout(timer);
+        page.wake = null;
+        resolve();
+      };
+      if (page.queue.length > 0) return resolve();
+      page.wake = done;
+      if (ms >= 0) timer = setTimeout(done, ms);
+    });
+  };
+
+  return page;
+})();

@@ -1,0 +1,51 @@
+// The browser host's inside: the state its files share and what they call of each other.
+// Each file does one of the jobs that platform/host.h asks of a host:
+//   main.cpp     the start: the screen the page fits, the host's table, the program's entry
+//   events.cpp   the page's events as host events, the clock, and the wait that sleeps
+//   present.cpp  the composed screen shown on the canvas, its place in the page; the title
+//   page.js      the page's side: its listeners queue the events, the canvas's size and
+//                place, the wait's wake-up (a script run before the program)
+// The program runs on the page's one thread; Asyncify lets its waits give the page back.
+// Sound, the settings' storage, the help and the choice of language come later; until
+// then the host leaves them out as the contract allows (no audio, no other programs).
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "platform/host.h"
+#include "platform/host/sdl/picture.h"
+
+namespace web {
+
+// Everything the host holds.
+struct WebHost {
+  int width = 480, height = 240;      // the screen
+  int pageWidth = 0, pageHeight = 0;  // the page in device pixels, as last measured
+  Picture picture;                    // where the screen goes in the page
+  bool buttonDown = false;            // the stylus touches the screen
+  double start = 0;                   // the clock's 0, emscripten_get_now()
+  std::vector<uint8_t> rgba;          // the last frame as the canvas takes it
+};
+
+extern WebHost wh;  // the host of this page
+
+// events.cpp
+DWORD Now();
+void ScreenSize(int* width, int* height);
+bool Poll(HostEvent* event);
+HostWait Wait(HostEvent* event, DWORD timeoutMs);
+// The page's size in device pixels now.
+void MeasurePage(int* width, int* height);
+
+// present.cpp
+void Present(const Surface& screen);
+void Raise();
+void SetTitle(LPCWSTR title);
+// Where a screen goes in a page (device pixels): at the largest whole factor that fits, in
+// the middle, the rest black; a screen too large for the page even at 1 is shrunk to fit.
+Picture PlaceOnPage(int pageWidth, int pageHeight, int screenWidth, int screenHeight);
+// Sizes the canvas to the screen and places it in the page as wh.picture says.
+void PlaceCanvas();
+
+}  // namespace web

@@ -1,0 +1,184 @@
+#!/usr/bin/python3
+"""The browser build in headless Chromium: the page loads without a console error, and the
+screen on its canvas is, pixel for pixel, what the native program shows on the headless
+runner at the same screen size, after the splash and after a tap that opens the first menu
+(which the stylus's way from the page to the screen must hit).
+
+usage: tests/web/page_test.py SITE-FOLDER TESSEL-RUN
+  SITE-FOLDER  what scripts/web builds (build-web/site)
+  TESSEL-RUN   the native headless runner (build-dev/bin/tessel-run), beside its language
+               components
+
+Needs python3-selenium, chromium and chromium-driver. Exits 0 when every check passes.
+"""
+import base64
+import functools
+import http.server
+import os
+import subprocess
+import sys
+import tempfile
+import threading
+import time
+import struct
+import zlib
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.action_chains import ActionChains
+
+CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
+                  "--disable-component-update", "--no-first-run", "--window-size=1000,600",
+                  "--lang=en-US", "--force-device-scale-factor=1"]
+SETTLE_SECONDS = 20  # how long the page may take to show what the runner showed
+
+
+def read_png(path):
+    """(width, height, rows of RGB bytes) of an 8-bit RGB or RGBA PNG without interlacing."""
+    data = open(path, "rb").read()
+    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
+    pos, idat, width, height, channels = 8, b"", 0, 0, 0
+    while pos < len(data):
+        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
+        body = data[pos + 8:pos + 8 + length]
+        pos += 12 + length
+        if kind == b"IHDR":
+            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
+            assert depth == 8 and colour in (2, 6) and interlace == 0, path
+            channels = 3 if colour == 2 else 4
+        elif kind == b"IDAT":
+            idat += body
+    raw = zlib.decompress(idat)
+    stride = width * channels
+    rows, previous = [], bytearray(stride)
+    for y in range(height):
+        start = y * (stride + 1)
+        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
+        for i in range(stride):
+            left = line[i - channels] if i >= channels else 0
+            up = previous[i]
+            corner = previous[i - channels] if i >= channels else 0
+            if kind == 1:
+                line[i] = (line[i] + left) & 0xFF
+            elif kind == 2:
+                line[i] = (line[i] + up) & 0xFF
+            elif kind == 3:
+                line[i] = (line[i] + (left + up) // 2) & 0xFF
+            elif kind == 4:
+                p = left + up - corner
+                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
+                pred = left if pa <= pb and pa <= pc else up if pb <= pc else corner
+                line[i] = (line[i] + pred) & 0xFF
+        rows.append(bytes(line) if channels == 3 else
+                    bytes(b for x in range(width) for b in line[x * 4:x * 4 + 3]))
+        previous = line
+    return width, height, b"".join(rows)
+
+
+def canvas_pixels(driver):
+    """(width, height, RGB bytes) of the canvas now."""
+    width, height, rgba = driver.execute_script("""
+        const c = document.getElementById('screen');
+        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        let s = '';
+        for (let i = 0; i < d.length; i += 8192)
+          s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
+        return [c.width, c.height, btoa(s)];""")
+    rgba = base64.b64decode(rgba)
+    rgb = bytearray(len(rgba) // 4 * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
+    return width, height, bytes(rgb)
+
+
+def runner_screens(runner, width, height, steps, names):
+    """The screenshots the native program takes under the runner's steps."""
+    out = tempfile.mkdtemp(prefix="tessel-web-test-")
+    script = os.path.join(out, "steps.tessel")
+    with open(script, "w") as f:
+        f.write("\n".join(steps) + "\n")
+    env = dict(os.environ, TESSEL_LANG="en")
+    subprocess.run([runner, script, "--screen", "%dx%d" % (width, height), "--out", out],
+                   env=env, check=False, stdout=subprocess.DEVNULL)
+    return {name: read_png(os.path.join(out, name)) for name in names}
+
+
+def differing(a, b):
+    if a[:2] != b[:2]:
+        return -1
+    return sum(1 for i in range(0, len(a[2]), 3) if a[2][i:i + 3] != b[2][i:i + 3])
+
+
+def wait_for(driver, expected, what):
+    deadline = time.monotonic() + SETTLE_SECONDS
+    while True:
+        shown = canvas_pixels(driver)
+        diff = differing(shown, expected)
+        if diff == 0:
+            return True
+        if time.monotonic() > deadline:
+            print("FAIL %s: %s pixels differ from the native program's" %
+                  (what, "the screen sizes" if diff < 0 else diff))
+            return False
+        time.sleep(0.25)
+
+
+def serve(folder):
+    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
+    handler.log_message = lambda *args: None
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def main():
+    if len(sys.argv) != 3:
+        print(__doc__.strip(), file=sys.stderr)
+        return 2
+    site, runner = sys.argv[1], sys.argv[2]
+    server = serve(site)
+    failures = 0
+    with tempfile.TemporaryDirectory(prefix="tessel-web-chromium-") as profile:
+        options = webdriver.ChromeOptions()
+        for flag in CHROMIUM_FLAGS + ["--user-data-dir=" + profile]:
+            options.add_argument(flag)
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+        try:
+            driver.get("http://127.0.0.1:%d/" % server.server_address[1])
+            # The screen the page chose, once the program has drawn.
+            deadline = time.monotonic() + SETTLE_SECONDS
+            while driver.execute_script("return document.getElementById('status') !== null"):
+                if time.monotonic() > deadline:
+                    break
+                time.sleep(0.25)
+            time.sleep(0.5)
+            width, height, _ = canvas_pixels(driver)
+            screens = runner_screens(
+                runner, width, height,
+                ["wait 6000", "screenshot board.png", "tap 30 9", "wait 500",
+                 "screenshot menu.png"], ["board.png", "menu.png"])
+            if not wait_for(driver, screens["board.png"], "the board after the splash"):
+                failures += 1
+            # The stylus: a tap on the first menu's title, through the canvas's place and scale.
+            canvas = driver.find_element("id", "screen")
+            box = driver.execute_script("return arguments[0].getBoundingClientRect().toJSON()",
+                                        canvas)
+            scale = box["width"] / width
+            ActionChains(driver).move_to_element_with_offset(
+                canvas, int((30.5 * scale) - box["width"] / 2),
+                int((9.5 * scale) - box["height"] / 2)).click().perform()
+            if not wait_for(driver, screens["menu.png"], "the menu opened by a tap"):
+                failures += 1
+            errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE"]
+            for e in errors:
+                print("FAIL console error: %s" % e["message"])
+            failures += len(errors)
+        finally:
+            driver.quit()
+            server.shutdown()
+    print("%s: the page in %s" % ("FAILED" if failures else "passed", site))
+    return 1 if failures else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
