@@ -18,13 +18,13 @@ WebHost wh;
 namespace {
 
 // What a browser has not: other programs (the help comes later, as a page), an instance
-// registry, audio (later), ending signals.
+// registry, ending signals.
 bool StartProcess(LPCWSTR, LPCWSTR) {
   return false;
 }
 
-const Host webHost = {"web", ScreenSize, Now,     Poll,    Wait,  Present,
-                      Raise, SetTitle,   nullptr, nullptr, false, StartProcess};
+const Host webHost = {"web", ScreenSize, Now,     Poll,      Wait,  Present,
+                      Raise, SetTitle,   nullptr, PlaySound, false, StartProcess};
 
 }  // namespace
 

@@ -9,7 +9,26 @@ Module['tesselPage'] = (function () {
   const PAGE_RESIZED = 100;  // the page has a new size: x × y device pixels
   const WHEEL_DELTA = 120;
 
-  const page = {queue: [], wake: null, stylus: null, focused: false};
+  const page = {queue: [], wake: null, stylus: null, focused: false, audio: null, playing: null};
+
+  // The language of the texts: ?lang=de or ?lang=en, else the first of the browser's
+  // languages that the program has, else the platform's own choice. The platform reads it
+  // as TESSEL_LANG.
+  function chosenLanguage() {
+    const known = ['de', 'en'];
+    const asked = new URLSearchParams(window.location.search).get('lang');
+    if (asked !== null && known.includes(asked)) return asked;
+    for (const tag of navigator.languages || [navigator.language || '']) {
+      const primary = String(tag).toLowerCase().split('-')[0];
+      if (known.includes(primary)) return primary;
+    }
+    return null;
+  }
+  Module['preRun'] = [].concat(Module['preRun'] || []);
+  Module['preRun'].push(function () {
+    const language = chosenLanguage();
+    if (language !== null) ENV['TESSEL_LANG'] = language;
+  });
 
   function post(kind, x, y, key, ch, wheel) {
     page.queue.push([kind, x | 0, y | 0, key | 0, ch | 0, wheel | 0]);
@@ -32,8 +51,19 @@ Module['tesselPage'] = (function () {
   // One pointer is the stylus: the first to touch (a mouse with its main button) until it
   // leaves. A mouse without a button down moves the stylus over the screen, as on the
   // desktop.
+  // Browsers let a page's sound start only after a person has used it: the audio starts
+  // with the first press or key.
+  function startAudio() {
+    if (page.audio === null) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (Context) page.audio = new Context();
+    }
+    if (page.audio !== null && page.audio.state === 'suspended') page.audio.resume();
+  }
+
   function pointerDown(e) {
     e.preventDefault();
+    startAudio();
     if (page.stylus !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
     page.stylus = e.pointerId;
     if (e.target.setPointerCapture) e.target.setPointerCapture(e.pointerId);
@@ -79,6 +109,7 @@ Module['tesselPage'] = (function () {
     return Array.from(e.key).length === 1 ? e.key : '';
   }
   function keyDown(e) {
+    startAudio();
     const vk = virtualKey(e);
     const text = typed(e);
     if (vk === 0 && text === '') return;  // the browser's own (Ctrl+R, F5, F11)
@@ -148,6 +179,45 @@ Module['tesselPage'] = (function () {
     style.top = (y / ratio) + 'px';
     style.width = (width / ratio) + 'px';
     style.height = (height / ratio) + 'px';
+  };
+
+  // Stops the sound that plays and starts this one: `bytes` bytes of little-endian PCM at
+  // `data`, `bits` 8 (unsigned) or 16 (signed) a sample; data 0 only stops. False when the
+  // page cannot play it (before anyone has used the page, or without Web Audio).
+  page.play = function (data, bytes, rate, channels, bits) {
+    if (page.playing !== null) {
+      page.playing.onended = null;
+      page.playing.stop();
+      page.playing = null;
+    }
+    if (data === 0) return true;
+    if (page.audio === null || page.audio.state !== 'running') return false;
+    const frameBytes = channels * bits / 8;
+    const frames = Math.floor(bytes / frameBytes);
+    if (frames === 0) return true;
+    let buffer;
+    try {
+      buffer = page.audio.createBuffer(channels, frames, rate);
+    } catch (error) {
+      return false;  // a rate the browser does not take
+    }
+    const view = new DataView(HEAPU8.buffer, data, frames * frameBytes);
+    for (let c = 0; c < channels; ++c) {
+      const samples = buffer.getChannelData(c);
+      for (let i = 0; i < frames; ++i) {
+        const at = i * frameBytes + c * bits / 8;
+        samples[i] = bits === 8 ? (view.getUint8(at) - 128) / 128 : view.getInt16(at, true) / 32768;
+      }
+    }
+    const source = page.audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(page.audio.destination);
+    source.onended = () => {
+      if (page.playing === source) page.playing = null;
+    };
+    source.start();
+    page.playing = source;
+    return true;
   };
 
   // The next event into the six words at `words` of the program's memory; false when none.
