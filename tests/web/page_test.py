@@ -2,7 +2,8 @@
 """The browser build in headless Chromium: the page loads without a console error, and the
 screen on its canvas is, pixel for pixel, what the native program shows on the headless
 runner at the same screen size, after the splash and after a tap that opens the first menu
-(which the stylus's way from the page to the screen must hit).
+(which the stylus's way from the page to the screen must hit); in the language the browser
+prefers (English), and in the one the address asks for (?lang=de).
 
 usage: tests/web/page_test.py SITE-FOLDER TESSEL-RUN
   SITE-FOLDER  what scripts/web builds (build-web/site)
@@ -90,13 +91,13 @@ def canvas_pixels(driver):
     return width, height, bytes(rgb)
 
 
-def runner_screens(runner, width, height, steps, names):
+def runner_screens(runner, language, width, height, steps, names):
     """The screenshots the native program takes under the runner's steps."""
     out = tempfile.mkdtemp(prefix="tessel-web-test-")
     script = os.path.join(out, "steps.tessel")
     with open(script, "w") as f:
         f.write("\n".join(steps) + "\n")
-    env = dict(os.environ, TESSEL_LANG="en")
+    env = dict(os.environ, TESSEL_LANG=language)
     subprocess.run([runner, script, "--screen", "%dx%d" % (width, height), "--out", out],
                    env=env, check=False, stdout=subprocess.DEVNULL)
     return {name: read_png(os.path.join(out, name)) for name in names}
@@ -134,6 +135,43 @@ def serve(folder):
     return server
 
 
+# The page's address after the site's, and the language the native program is run in.
+CASES = [("", "en"), ("?lang=de", "de")]
+
+
+def check_page(driver, address, runner, language):
+    """The failures of one load of the page."""
+    failures = 0
+    driver.get(address)
+    # The screen the page chose, once the program has drawn.
+    deadline = time.monotonic() + SETTLE_SECONDS
+    while driver.execute_script("return document.getElementById('status') !== null"):
+        if time.monotonic() > deadline:
+            break
+        time.sleep(0.25)
+    time.sleep(0.5)
+    width, height, _ = canvas_pixels(driver)
+    screens = runner_screens(
+        runner, language, width, height,
+        ["wait 6000", "screenshot board.png", "tap 30 9", "wait 500", "screenshot menu.png"],
+        ["board.png", "menu.png"])
+    if not wait_for(driver, screens["board.png"], "the board after the splash"):
+        failures += 1
+    # The stylus: a tap on the first menu's title, through the canvas's place and scale.
+    canvas = driver.find_element("id", "screen")
+    box = driver.execute_script("return arguments[0].getBoundingClientRect().toJSON()", canvas)
+    scale = box["width"] / width
+    ActionChains(driver).move_to_element_with_offset(
+        canvas, int((30.5 * scale) - box["width"] / 2),
+        int((9.5 * scale) - box["height"] / 2)).click().perform()
+    if not wait_for(driver, screens["menu.png"], "the menu opened by a tap"):
+        failures += 1
+    errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE"]
+    for e in errors:
+        print("FAIL console error: %s" % e["message"])
+    return failures + len(errors)
+
+
 def main():
     if len(sys.argv) != 3:
         print(__doc__.strip(), file=sys.stderr)
@@ -141,46 +179,22 @@ def main():
     site, runner = sys.argv[1], sys.argv[2]
     server = serve(site)
     failures = 0
-    with tempfile.TemporaryDirectory(prefix="tessel-web-chromium-") as profile:
-        options = webdriver.ChromeOptions()
-        for flag in CHROMIUM_FLAGS + ["--user-data-dir=" + profile]:
-            options.add_argument(flag)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        try:
-            driver.get("http://127.0.0.1:%d/" % server.server_address[1])
-            # The screen the page chose, once the program has drawn.
-            deadline = time.monotonic() + SETTLE_SECONDS
-            while driver.execute_script("return document.getElementById('status') !== null"):
-                if time.monotonic() > deadline:
-                    break
-                time.sleep(0.25)
-            time.sleep(0.5)
-            width, height, _ = canvas_pixels(driver)
-            screens = runner_screens(
-                runner, width, height,
-                ["wait 6000", "screenshot board.png", "tap 30 9", "wait 500",
-                 "screenshot menu.png"], ["board.png", "menu.png"])
-            if not wait_for(driver, screens["board.png"], "the board after the splash"):
-                failures += 1
-            # The stylus: a tap on the first menu's title, through the canvas's place and scale.
-            canvas = driver.find_element("id", "screen")
-            box = driver.execute_script("return arguments[0].getBoundingClientRect().toJSON()",
-                                        canvas)
-            scale = box["width"] / width
-            ActionChains(driver).move_to_element_with_offset(
-                canvas, int((30.5 * scale) - box["width"] / 2),
-                int((9.5 * scale) - box["height"] / 2)).click().perform()
-            if not wait_for(driver, screens["menu.png"], "the menu opened by a tap"):
-                failures += 1
-            errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE"]
-            for e in errors:
-                print("FAIL console error: %s" % e["message"])
-            failures += len(errors)
-        finally:
-            driver.quit()
-            server.shutdown()
-    print("%s: the page in %s" % ("FAILED" if failures else "passed", site))
+    for query, language in CASES:
+        # A fresh browser each time: nothing of one load is left for the next.
+        with tempfile.TemporaryDirectory(prefix="tessel-web-chromium-") as profile:
+            options = webdriver.ChromeOptions()
+            for flag in CHROMIUM_FLAGS + ["--user-data-dir=" + profile]:
+                options.add_argument(flag)
+            options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+            driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+            try:
+                address = "http://127.0.0.1:%d/%s" % (server.server_address[1], query)
+                failed = check_page(driver, address, runner, language)
+                print("%s: %s" % ("FAILED" if failed else "passed", address))
+                failures += failed
+            finally:
+                driver.quit()
+    server.shutdown()
     return 1 if failures else 0
 
 
