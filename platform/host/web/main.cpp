@@ -10,6 +10,7 @@
 #include "platform/window.h"
 
 EM_JS(void, tessel_web_listen, (), { Module.tesselPage.start(); });
+EM_JS(void, tessel_web_ended, (), { Module.tesselPage.ended(); });
 
 namespace web {
 
@@ -48,5 +49,6 @@ int main() {
   char16_t commandLine[] = u"";
   int code = WinMain(GetModuleHandle(nullptr), nullptr, commandLine, SW_SHOW);
   ShutdownWindowManager();
+  tessel_web_ended();
   return code;
 }

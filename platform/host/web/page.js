@@ -220,6 +220,21 @@ Module['tesselPage'] = (function () {
     return true;
   };
 
+  // The program has ended (its Exit, its close button): the page says so and offers a new
+  // start, instead of a screen that no longer answers.
+  page.ended = function () {
+    Module.canvas.style.visibility = 'hidden';
+    const note = document.createElement('div');
+    note.id = 'ended';
+    const german = chosenLanguage() === 'de';
+    note.append(german ? 'The Tessel ist beendet. ' : 'The Tessel has ended. ');
+    const again = document.createElement('a');
+    again.href = window.location.href;
+    again.textContent = german ? 'Neu starten' : 'Start again';
+    note.append(again);
+    document.body.append(note);
+  };
+
   // The next event into the six words at `words` of the program's memory; false when none.
   page.take = function (words) {
     const e = page.queue.shift();
