@@ -52,8 +52,10 @@ Module['tesselPage'] = (function () {
   // leaves. A mouse without a button down moves the stylus over the screen, as on the
   // desktop.
   // Browsers let a page's sound start only after a person has used it: the audio starts
-  // with the first press or key.
+  // with the first press or key that counts as such (a modifier alone does not; a touch
+  // counts when it is lifted).
   function startAudio() {
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
     if (page.audio === null) {
       const Context = window.AudioContext || window.webkitAudioContext;
       if (Context) page.audio = new Context();
@@ -77,6 +79,7 @@ Module['tesselPage'] = (function () {
     }
   }
   function pointerUp(e) {
+    startAudio();
     if (page.stylus !== e.pointerId) return;
     page.stylus = null;
     const [x, y] = at(e);
@@ -119,6 +122,7 @@ Module['tesselPage'] = (function () {
     for (let i = 0; i < text.length; ++i) post(CHAR, 0, 0, 0, text.charCodeAt(i));
   }
   function keyUp(e) {
+    startAudio();
     const vk = virtualKey(e);
     if (vk === 0 || e.ctrlKey || e.metaKey) return;
     e.preventDefault();
