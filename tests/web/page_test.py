@@ -3,7 +3,8 @@
 screen on its canvas is, pixel for pixel, what the native program shows on the headless
 runner at the same screen size, after the splash and after a tap that opens the first menu
 (which the stylus's way from the page to the screen must hit); in the language the browser
-prefers (English), and in the one the address asks for (?lang=de).
+prefers (English), and in the one the address asks for (?lang=de). Once loaded, the page
+starts again with its server gone (its service worker keeps it).
 
 usage: tests/web/page_test.py SITE-FOLDER TESSEL-RUN
   SITE-FOLDER  what scripts/web builds (build-web/site)
@@ -140,7 +141,7 @@ CASES = [("", "en"), ("?lang=de", "de")]
 
 
 def check_page(driver, address, runner, language):
-    """The failures of one load of the page."""
+    """The failures of one load of the page, and the native program's screens."""
     failures = 0
     driver.get(address)
     # The screen the page chose, once the program has drawn.
@@ -166,10 +167,35 @@ def check_page(driver, address, runner, language):
         int((9.5 * scale) - box["height"] / 2)).click().perform()
     if not wait_for(driver, screens["menu.png"], "the menu opened by a tap"):
         failures += 1
+    return failures + console_errors(driver), screens
+
+
+def console_errors(driver):
     errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE"]
     for e in errors:
         print("FAIL console error: %s" % e["message"])
-    return failures + len(errors)
+    return len(errors)
+
+
+def check_offline(driver, server, screens):
+    """The failures of a new start of the page once its server is gone."""
+    driver.set_script_timeout(20)
+    kept = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        setTimeout(() => done(false), 10000);  // no service worker at all
+        navigator.serviceWorker.ready
+            .then(() => caches.open('tessel'))
+            .then((cache) => Promise.all(['Tessel.js', 'Tessel.wasm', 'Tessel.data']
+                .map((name) => cache.match(name))))
+            .then((found) => done(found.every((r) => r !== undefined)), () => done(false));""")
+    if not kept:
+        print("FAIL no service worker kept the program")
+        return 1
+    server.shutdown()
+    server.server_close()
+    driver.refresh()
+    failures = 0 if wait_for(driver, screens["board.png"], "the board without the server") else 1
+    return failures + console_errors(driver)
 
 
 def main():
@@ -177,10 +203,10 @@ def main():
         print(__doc__.strip(), file=sys.stderr)
         return 2
     site, runner = sys.argv[1], sys.argv[2]
-    server = serve(site)
     failures = 0
     for query, language in CASES:
-        # A fresh browser each time: nothing of one load is left for the next.
+        # A fresh browser and server each time: nothing of one load is left for the next.
+        server = serve(site)
         with tempfile.TemporaryDirectory(prefix="tessel-web-chromium-") as profile:
             options = webdriver.ChromeOptions()
             for flag in CHROMIUM_FLAGS + ["--user-data-dir=" + profile]:
@@ -189,12 +215,14 @@ def main():
             driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
             try:
                 address = "http://127.0.0.1:%d/%s" % (server.server_address[1], query)
-                failed = check_page(driver, address, runner, language)
+                failed, screens = check_page(driver, address, runner, language)
+                if query == "":
+                    failed += check_offline(driver, server, screens)
                 print("%s: %s" % ("FAILED" if failed else "passed", address))
                 failures += failed
             finally:
                 driver.quit()
-    server.shutdown()
+                server.shutdown()
     return 1 if failures else 0
 
 
