@@ -3,8 +3,9 @@
 screen on its canvas is, pixel for pixel, what the native program shows on the headless
 runner at the same screen size, after the splash and after a tap that opens the first menu
 (which the stylus's way from the page to the screen must hit); in the language the browser
-prefers (English), and in the one the address asks for (?lang=de). Once loaded, the page
-starts again with its server gone (its service worker keeps it).
+prefers (English), and in the one the address asks for (?lang=de). A setting changed on the
+page is kept when the page is left, as the native program keeps it when its session ends,
+and the page starts again with its server gone (its service worker keeps it).
 
 usage: tests/web/page_test.py SITE-FOLDER TESSEL-RUN
   SITE-FOLDER  what scripts/web builds (build-web/site)
@@ -28,6 +29,7 @@ import zlib
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
 
 CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
                   "--disable-component-update", "--no-first-run", "--window-size=1000,600",
@@ -92,13 +94,14 @@ def canvas_pixels(driver):
     return width, height, bytes(rgb)
 
 
-def runner_screens(runner, language, width, height, steps, names):
-    """The screenshots the native program takes under the runner's steps."""
+def runner_screens(runner, language, width, height, steps, names, registry=""):
+    """The screenshots the native program takes under the runner's steps, with its settings
+    in the file `registry` (none: "")."""
     out = tempfile.mkdtemp(prefix="tessel-web-test-")
     script = os.path.join(out, "steps.tessel")
     with open(script, "w") as f:
         f.write("\n".join(steps) + "\n")
-    env = dict(os.environ, TESSEL_LANG=language)
+    env = dict(os.environ, TESSEL_LANG=language, TESSEL_REGISTRY=registry)
     subprocess.run([runner, script, "--screen", "%dx%d" % (width, height), "--out", out],
                    env=env, check=False, stdout=subprocess.DEVNULL)
     return {name: read_png(os.path.join(out, name)) for name in names}
@@ -177,8 +180,47 @@ def console_errors(driver):
     return len(errors)
 
 
-def check_offline(driver, server, screens):
-    """The failures of a new start of the page once its server is gone."""
+SOUND_BUTTON = (315, 13)  # the command band's sound button on the 640 × 240 screen
+
+
+def tap(driver, x, y):
+    """A tap on screen pixel (x, y), through the canvas's place and scale."""
+    canvas = driver.find_element("id", "screen")
+    box = driver.execute_script("return arguments[0].getBoundingClientRect().toJSON()", canvas)
+    scale = box["width"] / int(canvas.get_attribute("width"))
+    ActionChains(driver).move_to_element_with_offset(
+        canvas, int(((x + 0.5) * scale) - box["width"] / 2),
+        int(((y + 0.5) * scale) - box["height"] / 2)).click().perform()
+
+
+def check_kept(driver, address, runner, language):
+    """The failures of a setting changed on the page (the sound turned off), the page left
+    and loaded again: it must show what the native program shows after the same change and
+    a session end. Also that screen."""
+    width, height, _ = canvas_pixels(driver)
+    if (width, height) != (640, 240):
+        print("FAIL the page chose a %d × %d screen; the test taps a 640 × 240 one" % (width, height))
+        return 1, None
+    with tempfile.TemporaryDirectory(prefix="tessel-web-registry-") as folder:
+        registry = os.path.join(folder, "registry")
+        x, y = SOUND_BUTTON
+        runner_screens(runner, language, width, height,
+                       ["wait 6000", "tap %d %d" % (x, y), "wait 500", "screenshot end.png",
+                        "close"], ["end.png"], registry)
+        kept = runner_screens(runner, language, width, height,
+                              ["wait 6000", "screenshot kept.png"], ["kept.png"], registry)
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()  # the menu the page check opened
+    tap(driver, x, y)
+    time.sleep(0.5)
+    driver.get("about:blank")  # the page is left: its session ends
+    driver.get(address)
+    failures = 0 if wait_for(driver, kept["kept.png"], "the board with the kept setting") else 1
+    return failures + console_errors(driver), kept["kept.png"]
+
+
+def check_offline(driver, server, board):
+    """The failures of a new start of the page once its server is gone: it must show the
+    board as it was."""
     driver.set_script_timeout(20)
     kept = driver.execute_async_script("""
         const done = arguments[arguments.length - 1];
@@ -194,7 +236,7 @@ def check_offline(driver, server, screens):
     server.shutdown()
     server.server_close()
     driver.refresh()
-    failures = 0 if wait_for(driver, screens["board.png"], "the board without the server") else 1
+    failures = 0 if wait_for(driver, board, "the board without the server") else 1
     return failures + console_errors(driver)
 
 
@@ -215,9 +257,12 @@ def main():
             driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
             try:
                 address = "http://127.0.0.1:%d/%s" % (server.server_address[1], query)
-                failed, screens = check_page(driver, address, runner, language)
+                failed, _ = check_page(driver, address, runner, language)
                 if query == "":
-                    failed += check_offline(driver, server, screens)
+                    kept_failures, board = check_kept(driver, address, runner, language)
+                    failed += kept_failures
+                    if board is not None:
+                        failed += check_offline(driver, server, board)
                 print("%s: %s" % ("FAILED" if failed else "passed", address))
                 failures += failed
             finally:

@@ -5,11 +5,12 @@ Module['tesselPage'] = (function () {
   'use strict';
   // The kinds of platform/host.h's HostEventKind, in its order, and the page's own.
   const PRESS = 0, MOVE = 1, RELEASE = 2, KEY_DOWN = 3, KEY_UP = 4, CHAR = 5, FOCUS_IN = 6,
-    FOCUS_OUT = 7, WHEEL = 12;
+    FOCUS_OUT = 7, SESSION_END = 9, WHEEL = 12;
   const PAGE_RESIZED = 100;  // the page has a new size: x × y device pixels
   const WHEEL_DELTA = 120;
 
-  const page = {queue: [], wake: null, stylus: null, focused: false, audio: null, playing: null};
+  const page = {queue: [], wake: null, stylus: null, focused: false, audio: null, playing: null,
+                hasEnded: false};
 
   // The language of the texts: ?lang=de or ?lang=en, else the first of the browser's
   // languages that the program has, else the platform's own choice. The platform reads it
@@ -24,10 +25,54 @@ Module['tesselPage'] = (function () {
     }
     return null;
   }
+  // The settings (the registry's one file) live in the browser's local storage: put into
+  // the program's file system before it starts, and taken back at once whenever the
+  // program has written them, when it waits or ends. Local storage is written at once, so
+  // that what the program writes on the way out (below) is kept.
+  const SETTINGS_FOLDER = '/settings';
+  const SETTINGS_FILE = SETTINGS_FOLDER + '/registry';
+  const SETTINGS_KEY = 'tessel.registry';
+  let settingsStamp = null;
+  function settingsNow() {
+    try {
+      const stat = FS.stat(SETTINGS_FILE);
+      return stat.mtime.getTime() + ':' + stat.size;
+    } catch (error) {
+      return null;  // not written yet
+    }
+  }
+  function loadSettings() {
+    FS.mkdir(SETTINGS_FOLDER);
+    ENV['TESSEL_REGISTRY'] = SETTINGS_FILE;
+    let kept = null;
+    try {
+      kept = window.localStorage.getItem(SETTINGS_KEY);
+      if (kept !== null) FS.writeFile(SETTINGS_FILE, Uint8Array.from(atob(kept), (c) => c.charCodeAt(0)));
+    } catch (error) {
+      console.warn('The Tessel starts without its kept settings: ' + error);
+    }
+    settingsStamp = settingsNow();
+  }
+  page.keepSettings = function () {
+    const now = settingsNow();
+    if (now === settingsStamp || now === null) return;
+    settingsStamp = now;
+    try {
+      const bytes = FS.readFile(SETTINGS_FILE);
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 8192)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      window.localStorage.setItem(SETTINGS_KEY, btoa(text));
+    } catch (error) {
+      console.warn('The Tessel could not keep its settings: ' + error);
+    }
+  };
+
   Module['preRun'] = [].concat(Module['preRun'] || []);
   Module['preRun'].push(function () {
     const language = chosenLanguage();
     if (language !== null) ENV['TESSEL_LANG'] = language;
+    loadSettings();
   });
 
   function post(kind, x, y, key, ch, wheel) {
@@ -155,6 +200,15 @@ Module['tesselPage'] = (function () {
     window.addEventListener('focus', () => focus(visibleAndFocused()));
     window.addEventListener('blur', () => focus(false));
     document.addEventListener('visibilitychange', () => focus(visibleAndFocused()));
+    // Leaving the page ends the session, as the desktop's logout does: the program writes
+    // what a close keeps and ends, before the page goes (its wait wakes in this task).
+    window.addEventListener('pagehide', () => {
+      if (!page.hasEnded) post(SESSION_END);
+    });
+    // A page the browser kept and shows again has nothing running: it starts afresh.
+    window.addEventListener('pageshow', (e) => {
+      if (e.persisted && page.hasEnded) window.location.reload();
+    });
     window.addEventListener('resize', () => {
       const [w, h] = page.size();
       post(PAGE_RESIZED, w, h);
@@ -227,6 +281,8 @@ Module['tesselPage'] = (function () {
   // The program has ended (its Exit, its close button): the page says so and offers a new
   // start, instead of a screen that no longer answers.
   page.ended = function () {
+    page.hasEnded = true;
+    page.keepSettings();
     Module.canvas.style.visibility = 'hidden';
     const note = document.createElement('div');
     note.id = 'ended';
@@ -249,6 +305,7 @@ Module['tesselPage'] = (function () {
 
   // Resolves when an event comes or after `ms` milliseconds (never, below 0).
   page.sleep = function (ms) {
+    page.keepSettings();
     return new Promise((resolve) => {
       let timer = 0;
       const done = () => {

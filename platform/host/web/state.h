@@ -5,11 +5,11 @@
 //   present.cpp  the composed screen shown on the canvas, its place in the page; the title
 //   audio.cpp    sounds, through Web Audio
 //   page.js      the page's side: its listeners queue the events, the canvas's size and
-//                place, the wait's wake-up, the sounds, the language (a script run before
-//                the program)
+//                place, the wait's wake-up, the sounds, the language, the settings kept
+//                in the browser's storage (a script run before the program)
 // The program runs on the page's one thread; Asyncify lets its waits give the page back.
-// The settings' storage and the help come later; until then the settings live as long as
-// the page and the help is not started (the contract allows a host to refuse a program).
+// The help comes later; until then it is not started (the contract allows a host to refuse
+// a program).
 #pragma once
 
 #include <cstdint>
