@@ -5,7 +5,8 @@ runner at the same screen size, after the splash and after a tap that opens the 
 (which the stylus's way from the page to the screen must hit); in the language the browser
 prefers (English), and in the one the address asks for (?lang=de). A setting changed on the
 page is kept when the page is left, as the native program keeps it when its session ends,
-and the page starts again with its server gone (its service worker keeps it).
+and the page starts again with its server gone (its service worker keeps it). The help
+button opens the help file of the language as a page.
 
 usage: tests/web/page_test.py SITE-FOLDER TESSEL-RUN
   SITE-FOLDER  what scripts/web builds (build-web/site)
@@ -18,6 +19,7 @@ import base64
 import functools
 import http.server
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -209,13 +211,41 @@ def check_kept(driver, address, runner, language):
                         "close"], ["end.png"], registry)
         kept = runner_screens(runner, language, width, height,
                               ["wait 6000", "screenshot kept.png"], ["kept.png"], registry)
-    ActionChains(driver).send_keys(Keys.ESCAPE).perform()  # the menu the page check opened
     tap(driver, x, y)
     time.sleep(0.5)
     driver.get("about:blank")  # the page is left: its session ends
     driver.get(address)
     failures = 0 if wait_for(driver, kept["kept.png"], "the board with the kept setting") else 1
     return failures + console_errors(driver), kept["kept.png"]
+
+
+HELP_BUTTON = (581, 13)  # the caption's help button on the 640 × 240 screen
+HELP_FILES = {"en": "resources/help/en/Tessel Help.htc", "de": "resources/help/Tessel Help.htc"}
+
+
+def check_help(driver, language):
+    """The failures of a tap on the help button: a window of its own must show the help
+    file of the language."""
+    source = os.path.join(os.path.dirname(__file__), "..", "..", HELP_FILES[language])
+    title = re.search(r"<title>(.*?)</title>", open(source, encoding="utf-8").read()).group(1)
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()  # the menu the page check opened
+    main = driver.current_window_handle
+    tap(driver, *HELP_BUTTON)
+    deadline = time.monotonic() + SETTLE_SECONDS
+    while len(driver.window_handles) < 2 and time.monotonic() < deadline:
+        time.sleep(0.25)
+    others = [h for h in driver.window_handles if h != main]
+    if not others:
+        print("FAIL the help button opened no page")
+        return 1
+    driver.switch_to.window(others[0])
+    shown = driver.title
+    driver.close()
+    driver.switch_to.window(main)
+    if shown != title:
+        print("FAIL the help page is %r, not %r" % (shown, title))
+        return 1
+    return console_errors(driver)
 
 
 def check_offline(driver, server, board):
@@ -258,6 +288,7 @@ def main():
             try:
                 address = "http://127.0.0.1:%d/%s" % (server.server_address[1], query)
                 failed, _ = check_page(driver, address, runner, language)
+                failed += check_help(driver, language)
                 if query == "":
                     kept_failures, board = check_kept(driver, address, runner, language)
                     failed += kept_failures

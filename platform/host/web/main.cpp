@@ -18,12 +18,7 @@ WebHost wh;
 
 namespace {
 
-// What a browser has not: other programs (the help comes later, as a page), an instance
-// registry, ending signals.
-bool StartProcess(LPCWSTR, LPCWSTR) {
-  return false;
-}
-
+// What a browser has not: an instance registry, ending signals.
 const Host webHost = {"web", ScreenSize, Now,     Poll,      Wait,  Present,
                       Raise, SetTitle,   nullptr, PlaySound, false, StartProcess};
 
