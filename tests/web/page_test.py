@@ -2,7 +2,11 @@
 """The browser build in headless Chromium: the page loads without a console error, and the
 screen on its canvas is, pixel for pixel, what the native program shows on the headless
 runner at the same screen size, after the splash and after a tap that opens the first menu
-(which the stylus's way from the page to the screen must hit).
+(which the stylus's way from the page to the screen must hit); in the language the browser
+prefers (English), and in the one the address asks for (?lang=de). A setting changed on the
+page is kept when the page is left, as the native program keeps it when its session ends,
+and the page starts again with its server gone (its service worker keeps it). The help
+button opens the help file of the language as a page.
 
 usage: tests/web/page_test.py SITE-FOLDER TESSEL-RUN
   SITE-FOLDER  what scripts/web builds (build-web/site)
@@ -15,6 +19,7 @@ import base64
 import functools
 import http.server
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -26,6 +31,7 @@ import zlib
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
+from selenium.webdriver.common.keys import Keys
 
 CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
                   "--disable-component-update", "--no-first-run", "--window-size=1000,600",
@@ -90,13 +96,14 @@ def canvas_pixels(driver):
     return width, height, bytes(rgb)
 
 
-def runner_screens(runner, width, height, steps, names):
-    """The screenshots the native program takes under the runner's steps."""
+def runner_screens(runner, language, width, height, steps, names, registry=""):
+    """The screenshots the native program takes under the runner's steps, with its settings
+    in the file `registry` (none: "")."""
     out = tempfile.mkdtemp(prefix="tessel-web-test-")
     script = os.path.join(out, "steps.tessel")
     with open(script, "w") as f:
         f.write("\n".join(steps) + "\n")
-    env = dict(os.environ, TESSEL_LANG="en")
+    env = dict(os.environ, TESSEL_LANG=language, TESSEL_REGISTRY=registry)
     subprocess.run([runner, script, "--screen", "%dx%d" % (width, height), "--out", out],
                    env=env, check=False, stdout=subprocess.DEVNULL)
     return {name: read_png(os.path.join(out, name)) for name in names}
@@ -122,12 +129,145 @@ def wait_for(driver, expected, what):
         time.sleep(0.25)
 
 
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *args):
+        pass
+
+
 def serve(folder):
-    handler = functools.partial(http.server.SimpleHTTPRequestHandler, directory=folder)
-    handler.log_message = lambda *args: None
+    handler = functools.partial(QuietHandler, directory=folder)
     server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
+
+
+# The page's address after the site's, and the language the native program is run in.
+CASES = [("", "en"), ("?lang=de", "de")]
+
+
+def check_page(driver, address, runner, language):
+    """The failures of one load of the page, and the native program's screens."""
+    failures = 0
+    driver.get(address)
+    # The screen the page chose, once the program has drawn.
+    deadline = time.monotonic() + SETTLE_SECONDS
+    while driver.execute_script("return document.getElementById('status') !== null"):
+        if time.monotonic() > deadline:
+            break
+        time.sleep(0.25)
+    time.sleep(0.5)
+    width, height, _ = canvas_pixels(driver)
+    screens = runner_screens(
+        runner, language, width, height,
+        ["wait 6000", "screenshot board.png", "tap 30 9", "wait 500", "screenshot menu.png"],
+        ["board.png", "menu.png"])
+    if not wait_for(driver, screens["board.png"], "the board after the splash"):
+        failures += 1
+    # The stylus: a tap on the first menu's title, through the canvas's place and scale.
+    canvas = driver.find_element("id", "screen")
+    box = driver.execute_script("return arguments[0].getBoundingClientRect().toJSON()", canvas)
+    scale = box["width"] / width
+    ActionChains(driver).move_to_element_with_offset(
+        canvas, int((30.5 * scale) - box["width"] / 2),
+        int((9.5 * scale) - box["height"] / 2)).click().perform()
+    if not wait_for(driver, screens["menu.png"], "the menu opened by a tap"):
+        failures += 1
+    return failures + console_errors(driver), screens
+
+
+def console_errors(driver):
+    errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE"]
+    for e in errors:
+        print("FAIL console error: %s" % e["message"])
+    return len(errors)
+
+
+SOUND_BUTTON = (315, 13)  # the command band's sound button on the 640 × 240 screen
+
+
+def tap(driver, x, y):
+    """A tap on screen pixel (x, y), through the canvas's place and scale."""
+    canvas = driver.find_element("id", "screen")
+    box = driver.execute_script("return arguments[0].getBoundingClientRect().toJSON()", canvas)
+    scale = box["width"] / int(canvas.get_attribute("width"))
+    ActionChains(driver).move_to_element_with_offset(
+        canvas, int(((x + 0.5) * scale) - box["width"] / 2),
+        int(((y + 0.5) * scale) - box["height"] / 2)).click().perform()
+
+
+def check_kept(driver, address, runner, language):
+    """The failures of a setting changed on the page (the sound turned off), the page left
+    and loaded again: it must show what the native program shows after the same change and
+    a session end. Also that screen."""
+    width, height, _ = canvas_pixels(driver)
+    if (width, height) != (640, 240):
+        print("FAIL the page chose a %d × %d screen; the test taps a 640 × 240 one" % (width, height))
+        return 1, None
+    with tempfile.TemporaryDirectory(prefix="tessel-web-registry-") as folder:
+        registry = os.path.join(folder, "registry")
+        x, y = SOUND_BUTTON
+        runner_screens(runner, language, width, height,
+                       ["wait 6000", "tap %d %d" % (x, y), "wait 500", "screenshot end.png",
+                        "close"], ["end.png"], registry)
+        kept = runner_screens(runner, language, width, height,
+                              ["wait 6000", "screenshot kept.png"], ["kept.png"], registry)
+    tap(driver, x, y)
+    time.sleep(0.5)
+    driver.get("about:blank")  # the page is left: its session ends
+    driver.get(address)
+    failures = 0 if wait_for(driver, kept["kept.png"], "the board with the kept setting") else 1
+    return failures + console_errors(driver), kept["kept.png"]
+
+
+HELP_BUTTON = (581, 13)  # the caption's help button on the 640 × 240 screen
+HELP_FILES = {"en": "resources/help/en/Tessel Help.htc", "de": "resources/help/Tessel Help.htc"}
+
+
+def check_help(driver, language):
+    """The failures of a tap on the help button: a window of its own must show the help
+    file of the language."""
+    source = os.path.join(os.path.dirname(__file__), "..", "..", HELP_FILES[language])
+    title = re.search(r"<title>(.*?)</title>", open(source, encoding="utf-8").read()).group(1)
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()  # the menu the page check opened
+    main = driver.current_window_handle
+    tap(driver, *HELP_BUTTON)
+    deadline = time.monotonic() + SETTLE_SECONDS
+    while len(driver.window_handles) < 2 and time.monotonic() < deadline:
+        time.sleep(0.25)
+    others = [h for h in driver.window_handles if h != main]
+    if not others:
+        print("FAIL the help button opened no page")
+        return 1
+    driver.switch_to.window(others[0])
+    shown = driver.title
+    driver.close()
+    driver.switch_to.window(main)
+    if shown != title:
+        print("FAIL the help page is %r, not %r" % (shown, title))
+        return 1
+    return console_errors(driver)
+
+
+def check_offline(driver, server, board):
+    """The failures of a new start of the page once its server is gone: it must show the
+    board as it was."""
+    driver.set_script_timeout(20)
+    kept = driver.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        setTimeout(() => done(false), 10000);  // no service worker at all
+        navigator.serviceWorker.ready
+            .then(() => caches.open('tessel'))
+            .then((cache) => Promise.all(['Tessel.js', 'Tessel.wasm', 'Tessel.data']
+                .map((name) => cache.match(name))))
+            .then((found) => done(found.every((r) => r !== undefined)), () => done(false));""")
+    if not kept:
+        print("FAIL no service worker kept the program")
+        return 1
+    server.shutdown()
+    server.server_close()
+    driver.refresh()
+    failures = 0 if wait_for(driver, board, "the board without the server") else 1
+    return failures + console_errors(driver)
 
 
 def main():
@@ -135,48 +275,30 @@ def main():
         print(__doc__.strip(), file=sys.stderr)
         return 2
     site, runner = sys.argv[1], sys.argv[2]
-    server = serve(site)
     failures = 0
-    with tempfile.TemporaryDirectory(prefix="tessel-web-chromium-") as profile:
-        options = webdriver.ChromeOptions()
-        for flag in CHROMIUM_FLAGS + ["--user-data-dir=" + profile]:
-            options.add_argument(flag)
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-        try:
-            driver.get("http://127.0.0.1:%d/" % server.server_address[1])
-            # The screen the page chose, once the program has drawn.
-            deadline = time.monotonic() + SETTLE_SECONDS
-            while driver.execute_script("return document.getElementById('status') !== null"):
-                if time.monotonic() > deadline:
-                    break
-                time.sleep(0.25)
-            time.sleep(0.5)
-            width, height, _ = canvas_pixels(driver)
-            screens = runner_screens(
-                runner, width, height,
-                ["wait 6000", "screenshot board.png", "tap 30 9", "wait 500",
-                 "screenshot menu.png"], ["board.png", "menu.png"])
-            if not wait_for(driver, screens["board.png"], "the board after the splash"):
-                failures += 1
-            # The stylus: a tap on the first menu's title, through the canvas's place and scale.
-            canvas = driver.find_element("id", "screen")
-            box = driver.execute_script("return arguments[0].getBoundingClientRect().toJSON()",
-                                        canvas)
-            scale = box["width"] / width
-            ActionChains(driver).move_to_element_with_offset(
-                canvas, int((30.5 * scale) - box["width"] / 2),
-                int((9.5 * scale) - box["height"] / 2)).click().perform()
-            if not wait_for(driver, screens["menu.png"], "the menu opened by a tap"):
-                failures += 1
-            errors = [e for e in driver.get_log("browser") if e["level"] == "SEVERE"]
-            for e in errors:
-                print("FAIL console error: %s" % e["message"])
-            failures += len(errors)
-        finally:
-            driver.quit()
-            server.shutdown()
-    print("%s: the page in %s" % ("FAILED" if failures else "passed", site))
+    for query, language in CASES:
+        # A fresh browser and server each time: nothing of one load is left for the next.
+        server = serve(site)
+        with tempfile.TemporaryDirectory(prefix="tessel-web-chromium-") as profile:
+            options = webdriver.ChromeOptions()
+            for flag in CHROMIUM_FLAGS + ["--user-data-dir=" + profile]:
+                options.add_argument(flag)
+            options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+            driver = webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+            try:
+                address = "http://127.0.0.1:%d/%s" % (server.server_address[1], query)
+                failed, _ = check_page(driver, address, runner, language)
+                failed += check_help(driver, language)
+                if query == "":
+                    kept_failures, board = check_kept(driver, address, runner, language)
+                    failed += kept_failures
+                    if board is not None:
+                        failed += check_offline(driver, server, board)
+                print("%s: %s" % ("FAILED" if failed else "passed", address))
+                failures += failed
+            finally:
+                driver.quit()
+                server.shutdown()
     return 1 if failures else 0
 
 

@@ -10,6 +10,7 @@
 #include "platform/window.h"
 
 EM_JS(void, tessel_web_listen, (), { Module.tesselPage.start(); });
+EM_JS(void, tessel_web_ended, (), { Module.tesselPage.ended(); });
 
 namespace web {
 
@@ -17,14 +18,9 @@ WebHost wh;
 
 namespace {
 
-// What a browser has not: other programs (the help comes later, as a page), an instance
-// registry, audio (later), ending signals.
-bool StartProcess(LPCWSTR, LPCWSTR) {
-  return false;
-}
-
-const Host webHost = {"web", ScreenSize, Now,     Poll,    Wait,  Present,
-                      Raise, SetTitle,   nullptr, nullptr, false, StartProcess};
+// What a browser has not: an instance registry, ending signals.
+const Host webHost = {"web", ScreenSize, Now,     Poll,      Wait,  Present,
+                      Raise, SetTitle,   nullptr, PlaySound, false, StartProcess};
 
 }  // namespace
 
@@ -48,5 +44,6 @@ int main() {
   char16_t commandLine[] = u"";
   int code = WinMain(GetModuleHandle(nullptr), nullptr, commandLine, SW_SHOW);
   ShutdownWindowManager();
+  tessel_web_ended();
   return code;
 }

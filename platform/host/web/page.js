@@ -1,15 +1,80 @@
-// The page's side of the browser host (state.h lists its files): the listeners that turn
-// the page's input into events for the program, and the wake-up of its wait. Run before
-// the program; Module.canvas is the canvas the screen is shown on.
+// The page's side of the browser host (state.h lists its files): the language, the kept
+// settings, the listeners that turn the page's input into events for the program and the
+// wake-up of its wait, the canvas, the sounds, the help's page, and the page once the
+// program has ended. Run before the program; Module.canvas is the canvas of the screen.
 Module['tesselPage'] = (function () {
   'use strict';
   // The kinds of platform/host.h's HostEventKind, in its order, and the page's own.
   const PRESS = 0, MOVE = 1, RELEASE = 2, KEY_DOWN = 3, KEY_UP = 4, CHAR = 5, FOCUS_IN = 6,
-    FOCUS_OUT = 7, WHEEL = 12;
+    FOCUS_OUT = 7, SESSION_END = 9, WHEEL = 12;
   const PAGE_RESIZED = 100;  // the page has a new size: x × y device pixels
   const WHEEL_DELTA = 120;
 
-  const page = {queue: [], wake: null, stylus: null, focused: false};
+  const page = {queue: [], wake: null, stylus: null, focused: false, audio: null, playing: null,
+                hasEnded: false};
+
+  // The language of the texts: ?lang=de or ?lang=en, else the first of the browser's
+  // languages that the program has, else the platform's own choice. The platform reads it
+  // as TESSEL_LANG.
+  function chosenLanguage() {
+    const known = ['de', 'en'];
+    const asked = new URLSearchParams(window.location.search).get('lang');
+    if (asked !== null && known.includes(asked)) return asked;
+    for (const tag of navigator.languages || [navigator.language || '']) {
+      const primary = String(tag).toLowerCase().split('-')[0];
+      if (known.includes(primary)) return primary;
+    }
+    return null;
+  }
+  // The settings (the registry's one file) live in the browser's local storage: put into
+  // the program's file system before it starts, and taken back at once whenever the
+  // program has written them, when it waits or ends. Local storage is written at once, so
+  // that what the program writes on the way out (below) is kept.
+  const SETTINGS_FOLDER = '/settings';
+  const SETTINGS_FILE = SETTINGS_FOLDER + '/registry';
+  const SETTINGS_KEY = 'tessel.registry';
+  let settingsStamp = null;
+  function settingsNow() {
+    try {
+      const stat = FS.stat(SETTINGS_FILE);
+      return stat.mtime.getTime() + ':' + stat.size;
+    } catch (error) {
+      return null;  // not written yet
+    }
+  }
+  function loadSettings() {
+    FS.mkdir(SETTINGS_FOLDER);
+    ENV['TESSEL_REGISTRY'] = SETTINGS_FILE;
+    let kept = null;
+    try {
+      kept = window.localStorage.getItem(SETTINGS_KEY);
+      if (kept !== null) FS.writeFile(SETTINGS_FILE, Uint8Array.from(atob(kept), (c) => c.charCodeAt(0)));
+    } catch (error) {
+      console.warn('The Tessel starts without its kept settings: ' + error);
+    }
+    settingsStamp = settingsNow();
+  }
+  page.keepSettings = function () {
+    const now = settingsNow();
+    if (now === settingsStamp || now === null) return;
+    settingsStamp = now;
+    try {
+      const bytes = FS.readFile(SETTINGS_FILE);
+      let text = '';
+      for (let i = 0; i < bytes.length; i += 8192)
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
+      window.localStorage.setItem(SETTINGS_KEY, btoa(text));
+    } catch (error) {
+      console.warn('The Tessel could not keep its settings: ' + error);
+    }
+  };
+
+  Module['preRun'] = [].concat(Module['preRun'] || []);
+  Module['preRun'].push(function () {
+    const language = chosenLanguage();
+    if (language !== null) ENV['TESSEL_LANG'] = language;
+    loadSettings();
+  });
 
   function post(kind, x, y, key, ch, wheel) {
     page.queue.push([kind, x | 0, y | 0, key | 0, ch | 0, wheel | 0]);
@@ -32,8 +97,21 @@ Module['tesselPage'] = (function () {
   // One pointer is the stylus: the first to touch (a mouse with its main button) until it
   // leaves. A mouse without a button down moves the stylus over the screen, as on the
   // desktop.
+  // Browsers let a page's sound start only after a person has used it: the audio starts
+  // with the first press or key that counts as such (a modifier alone does not; a touch
+  // counts when it is lifted).
+  function startAudio() {
+    if (navigator.userActivation && !navigator.userActivation.isActive) return;
+    if (page.audio === null) {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (Context) page.audio = new Context();
+    }
+    if (page.audio !== null && page.audio.state === 'suspended') page.audio.resume();
+  }
+
   function pointerDown(e) {
     e.preventDefault();
+    startAudio();
     if (page.stylus !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
     page.stylus = e.pointerId;
     if (e.target.setPointerCapture) e.target.setPointerCapture(e.pointerId);
@@ -47,6 +125,7 @@ Module['tesselPage'] = (function () {
     }
   }
   function pointerUp(e) {
+    startAudio();
     if (page.stylus !== e.pointerId) return;
     page.stylus = null;
     const [x, y] = at(e);
@@ -79,6 +158,7 @@ Module['tesselPage'] = (function () {
     return Array.from(e.key).length === 1 ? e.key : '';
   }
   function keyDown(e) {
+    startAudio();
     const vk = virtualKey(e);
     const text = typed(e);
     if (vk === 0 && text === '') return;  // the browser's own (Ctrl+R, F5, F11)
@@ -88,6 +168,7 @@ Module['tesselPage'] = (function () {
     for (let i = 0; i < text.length; ++i) post(CHAR, 0, 0, 0, text.charCodeAt(i));
   }
   function keyUp(e) {
+    startAudio();
     const vk = virtualKey(e);
     if (vk === 0 || e.ctrlKey || e.metaKey) return;
     e.preventDefault();
@@ -120,6 +201,15 @@ Module['tesselPage'] = (function () {
     window.addEventListener('focus', () => focus(visibleAndFocused()));
     window.addEventListener('blur', () => focus(false));
     document.addEventListener('visibilitychange', () => focus(visibleAndFocused()));
+    // Leaving the page ends the session, as the desktop's logout does: the program writes
+    // what a close keeps and ends, before the page goes (its wait wakes in this task).
+    window.addEventListener('pagehide', () => {
+      if (!page.hasEnded) post(SESSION_END);
+    });
+    // A page the browser kept and shows again has nothing running: it starts afresh.
+    window.addEventListener('pageshow', (e) => {
+      if (e.persisted && page.hasEnded) window.location.reload();
+    });
     window.addEventListener('resize', () => {
       const [w, h] = page.size();
       post(PAGE_RESIZED, w, h);
@@ -150,6 +240,82 @@ Module['tesselPage'] = (function () {
     style.height = (height / ratio) + 'px';
   };
 
+  // Stops the sound that plays and starts this one: `bytes` bytes of little-endian PCM at
+  // `data`, `bits` 8 (unsigned) or 16 (signed) a sample; data 0 only stops. False when the
+  // page cannot play it (before anyone has used the page, or without Web Audio).
+  page.play = function (data, bytes, rate, channels, bits) {
+    if (page.playing !== null) {
+      page.playing.onended = null;
+      page.playing.stop();
+      page.playing = null;
+    }
+    if (data === 0) return true;
+    if (page.audio === null || page.audio.state !== 'running') return false;
+    const frameBytes = channels * bits / 8;
+    const frames = Math.floor(bytes / frameBytes);
+    if (frames === 0) return true;
+    let buffer;
+    try {
+      buffer = page.audio.createBuffer(channels, frames, rate);
+    } catch (error) {
+      return false;  // a rate the browser does not take
+    }
+    const view = new DataView(HEAPU8.buffer, data, frames * frameBytes);
+    for (let c = 0; c < channels; ++c) {
+      const samples = buffer.getChannelData(c);
+      for (let i = 0; i < frames; ++i) {
+        const at = i * frameBytes + c * bits / 8;
+        samples[i] = bits === 8 ? (view.getUint8(at) - 128) / 128 : view.getInt16(at, true) / 32768;
+      }
+    }
+    const source = page.audio.createBufferSource();
+    source.buffer = buffer;
+    source.connect(page.audio.destination);
+    source.onended = () => {
+      if (page.playing === source) page.playing = null;
+    };
+    source.start();
+    page.playing = source;
+    return true;
+  };
+
+  // The help file at `path` of the program's file system as a page, in a window of its own
+  // (the same one each time); false when the browser opens none.
+  page.showHelp = function (path) {
+    let bytes;
+    try {
+      bytes = FS.readFile(path);
+    } catch (error) {
+      return false;
+    }
+    const url = URL.createObjectURL(new Blob([bytes], {type: 'text/html;charset=utf-8'}));
+    const shown = window.open(url, 'tessel-help');
+    if (!shown) {
+      URL.revokeObjectURL(url);
+      return false;
+    }
+    shown.opener = null;
+    setTimeout(() => URL.revokeObjectURL(url), 60000);  // long loaded by then
+    return true;
+  };
+
+  // The program has ended (its Exit, its close button): the page says so and offers a new
+  // start, instead of a screen that no longer answers.
+  page.ended = function () {
+    page.hasEnded = true;
+    page.keepSettings();
+    Module.canvas.style.visibility = 'hidden';
+    const note = document.createElement('div');
+    note.id = 'ended';
+    const german = chosenLanguage() === 'de';
+    note.append(german ? 'The Tessel ist beendet. ' : 'The Tessel has ended. ');
+    const again = document.createElement('a');
+    again.href = window.location.href;
+    again.textContent = german ? 'Neu starten' : 'Start again';
+    note.append(again);
+    document.body.append(note);
+  };
+
   // The next event into the six words at `words` of the program's memory; false when none.
   page.take = function (words) {
     const e = page.queue.shift();
@@ -160,6 +326,7 @@ Module['tesselPage'] = (function () {
 
   // Resolves when an event comes or after `ms` milliseconds (never, below 0).
   page.sleep = function (ms) {
+    page.keepSettings();
     return new Promise((resolve) => {
       let timer = 0;
       const done = () => {

@@ -3,11 +3,12 @@
 //   main.cpp     the start: the screen the page fits, the host's table, the program's entry
 //   events.cpp   the page's events as host events, the clock, and the wait that sleeps
 //   present.cpp  the composed screen shown on the canvas, its place in the page; the title
+//   audio.cpp    sounds, through Web Audio
+//   help.cpp     the help, shown as a page: the one other program a browser starts
 //   page.js      the page's side: its listeners queue the events, the canvas's size and
-//                place, the wait's wake-up (a script run before the program)
+//                place, the wait's wake-up, the sounds, the language, the settings kept
+//                in the browser's storage (a script run before the program)
 // The program runs on the page's one thread; Asyncify lets its waits give the page back.
-// Sound, the settings' storage, the help and the choice of language come later; until
-// then the host leaves them out as the contract allows (no audio, no other programs).
 #pragma once
 
 #include <cstdint>
@@ -37,6 +38,12 @@ bool Poll(HostEvent* event);
 HostWait Wait(HostEvent* event, DWORD timeoutMs);
 // The page's size in device pixels now.
 void MeasurePage(int* width, int* height);
+
+// audio.cpp
+bool PlaySound(const HostSound* sound);
+
+// help.cpp
+bool StartProcess(LPCWSTR application, LPCWSTR commandLine);
 
 // present.cpp
 void Present(const Surface& screen);
