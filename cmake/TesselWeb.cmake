@@ -106,3 +106,4 @@ add_custom_command(TARGET Tessel POST_BUILD
   COMMAND ${CMAKE_COMMAND} -E copy_if_different
           ${CMAKE_SOURCE_DIR}/platform/host/web/index.html ${TESSEL_WEB_SITE}/index.html
   VERBATIM)
+include(cmake/TesselWebApp.cmake)
