@@ -3,7 +3,7 @@
 error or a breach of its content policy; its manifest parses with the app's name and its
 icons, which are the program's icon enlarged by whole factors; the service worker takes
 the page over and keeps its files, so that with the server stopped a reload still plays
-and opens the help; the help key opens the help page of the browser's language (English
+and opens the help, and a new build's files replace them; the help key opens the help page of the browser's language (English
 and German) in the panel over the game, its links work inside it and Escape closes it; and
 a browser without WebAssembly or a site missing one of the program's files shows a clear
 message instead of loading for ever, and one that blocks storage runs the game and says it
@@ -19,6 +19,7 @@ import importlib.util
 import json
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import threading
@@ -121,7 +122,8 @@ def status_text(driver):
 
 def running(driver, what):
     """The program runs (its files arrived, the loading line is gone) and has drawn."""
-    if not settle(driver, "!document.getElementById('status')", what + ": the game runs"):
+    if not settle(driver, "document.getElementById('screen') && !document.getElementById('status')",
+                  what + ": the game runs"):
         print("  the page says: %r" % status_text(driver))
         return False
     deadline = time.monotonic() + SETTLE_SECONDS
@@ -215,8 +217,12 @@ def check_worker(driver):
     return len(missing)
 
 
-def check_help(driver, language, title):
-    """The help key opens the help in the language; a link works in it; Escape closes it."""
+# The ways the help panel closes.
+ESCAPE, CLOSE_BUTTON, TAP_BESIDE = "Escape in the help", "its close button", "a tap beside it"
+
+
+def check_help(driver, language, title, close_by=ESCAPE):
+    """The help key opens the help in the language; a link works in it; the way closes it."""
     shown = ("document.getElementById('help') && !document.getElementById('help').hidden && "
              "document.getElementById('help-frame').contentDocument && "
              "document.getElementById('help-frame').contentDocument.readyState === 'complete' && "
@@ -241,7 +247,10 @@ def check_help(driver, language, title):
     frame = driver.find_element("id", "help-frame")
     driver.switch_to.frame(frame)
     try:
-        links = [a for a in driver.find_elements("css selector", "ul a[href^='#']")]
+        links = driver.find_elements("css selector", "ul a[href^='#']")
+        if not links:
+            print("FAIL help (%s): the page has no contents to follow" % language)
+            return failures + 1
         link = links[-1]
         target = link.get_attribute("href").split("#", 1)[1]
         link.click()
@@ -251,11 +260,20 @@ def check_help(driver, language, title):
         if jumped[0] != "#" + target or not 0 <= jumped[1] <= 2:
             print("FAIL help (%s): the link to #%s leads to %r" % (language, target, jumped))
             failures += 1
-        ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+        if close_by == ESCAPE:
+            ActionChains(driver).send_keys(Keys.ESCAPE).perform()
     finally:
         driver.switch_to.default_content()
+    if close_by == CLOSE_BUTTON:
+        driver.find_element("id", "help-close").click()
+    elif close_by == TAP_BESIDE:
+        # The panel covers the page; its help leaves a margin round it free.
+        panel = driver.find_element("id", "help")
+        size = panel.size
+        ActionChains(driver).move_to_element_with_offset(
+            panel, 3 - size["width"] // 2, 3 - size["height"] // 2).click().perform()
     if not settle(driver, "document.getElementById('help').hidden",
-                  "Escape leaves the help panel open (%s)" % language):
+                  "%s leaves the help panel open (%s)" % (close_by, language)):
         failures += 1
     return failures
 
@@ -277,12 +295,68 @@ def check_app(site_folder, profile):
         driver.refresh()
         if not running(driver, "a reload with the server stopped"):
             return failures + 1
-        failures += check_help(driver, *HELP_CASES[0][1:])
+        failures += check_help(driver, *HELP_CASES[0][1:], close_by=CLOSE_BUTTON)
         # The page itself asks nothing more of the stopped server.
         failures += problems(driver, "the reload with the server stopped")
     finally:
         driver.quit()
         site.stop()
+    return failures
+
+
+CACHES = """
+    const done = arguments[arguments.length - 1];
+    caches.keys().then((names) => done(names.filter((n) => n.startsWith('tessel-'))),
+                       (e) => done(['' + e]));"""
+
+
+def check_update(site_folder, profile):
+    """A new build (one of its files changed, its service worker written again as the build
+    writes it) replaces the kept files: one cache, under a new name, with the new file."""
+    folder = tempfile.mkdtemp(prefix="tessel-web-update-")
+    failures = 0
+    try:
+        shutil.copytree(site_folder, folder, dirs_exist_ok=True)
+        site = Site(folder)
+        driver = browser(profile)
+        try:
+            driver.get(site.url)
+            if not running(driver, "the old build") or check_worker(driver):
+                return 1
+            old = driver.execute_async_script(CACHES)
+            with open(os.path.join(folder, "help", "help.css"), "a") as f:
+                f.write("/* the new build */\n")
+            worker = open(os.path.join(folder, "sw.js")).read()
+            files = worker.split("const FILES = [", 1)[1].split("];", 1)[0]
+            subprocess.run(
+                ["cmake", "-DSITE=" + folder, "-DFILES=" + files.replace("'", "").replace(" ", ""),
+                 "-DTEMPLATE=" + os.path.join(ROOT, "platform", "host", "web", "sw.js.in"),
+                 "-DOUTPUT=" + os.path.join(folder, "sw.js"),
+                 "-P", os.path.join(ROOT, "cmake", "TesselWebWorker.cmake")], check=True)
+            driver.refresh()
+            if not running(driver, "the new build"):
+                return 1
+            deadline = time.monotonic() + SETTLE_SECONDS
+            while True:
+                now = driver.execute_async_script(CACHES)
+                if len(now) == 1 and now != old:
+                    break
+                if time.monotonic() > deadline:
+                    print("FAIL the new build's cache does not replace %r: %r" % (old, now))
+                    return 1
+                time.sleep(0.25)
+            kept = driver.execute_async_script("""
+                const done = arguments[arguments.length - 1];
+                caches.open(arguments[0]).then((c) => c.match('help/help.css'))
+                    .then((r) => r.text()).then(done, (e) => done('' + e));""", now[0])
+            if "the new build" not in kept:
+                print("FAIL the new cache keeps the old help/help.css")
+                failures += 1
+        finally:
+            driver.quit()
+            site.stop()
+    finally:
+        shutil.rmtree(folder, ignore_errors=True)
     return failures
 
 
@@ -294,7 +368,7 @@ def check_language(site_folder, profile, browser_language, language, title):
         driver.get(site.url)
         if not running(driver, "the page in %s" % browser_language):
             return 1
-        failures += check_help(driver, language, title)
+        failures += check_help(driver, language, title, close_by=TAP_BESIDE)
         failures += problems(driver, "the page in %s" % browser_language)
     finally:
         driver.quit()
@@ -359,7 +433,7 @@ def main():
         return 2
     site = sys.argv[1]
     failures = 0
-    runs = [(check_app, (site,))]
+    runs = [(check_app, (site,)), (check_update, (site,))]
     runs += [(check_language, (site,) + case) for case in HELP_CASES[1:]]
     runs += [(check_no_storage, (site,))]
     runs += [(check_failure, (site,) + case) for case in FAILURE_CASES]

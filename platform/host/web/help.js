@@ -25,10 +25,16 @@ Module['tesselHelp'] = (function () {
   }
 
   function make() {
+    // The panel covers the page: a tap beside the help closes it rather than playing.
     const panel = document.createElement('div');
     panel.id = 'help';
-    panel.setAttribute('role', 'dialog');
-    panel.setAttribute('aria-modal', 'true');
+    const box = document.createElement('div');
+    box.id = 'help-box';
+    box.setAttribute('role', 'dialog');
+    box.setAttribute('aria-modal', 'true');
+    panel.addEventListener('click', (e) => {
+      if (e.target === panel) help.close();
+    });
     const bar = document.createElement('div');
     bar.id = 'help-bar';
     const title = document.createElement('span');
@@ -50,12 +56,13 @@ Module['tesselHelp'] = (function () {
       }
       if (!inner) return;
       title.textContent = inner.title;
-      panel.setAttribute('aria-label', inner.title);
+      box.setAttribute('aria-label', inner.title);
       inner.addEventListener('keydown', key);
     });
     for (const kind of INPUT) panel.addEventListener(kind, (e) => e.stopPropagation());
     bar.append(title, close);
-    panel.append(bar, frame);
+    box.append(bar, frame);
+    panel.append(box);
     document.body.appendChild(panel);
     window.addEventListener('keydown', key, true);
     return panel;
