@@ -1,6 +1,6 @@
 #!/usr/bin/python3
 """The browser build as an app, in headless Chromium: the page loads without a console
-error or a breach of its content policy; its manifest parses with the app's name and its
+error or a breach of its content policy, and nothing from another site; its manifest parses with the app's name and its
 icons, which are the program's icon enlarged by whole factors; the service worker takes
 the page over and keeps its files, so that with the server stopped a reload still plays
 and opens the help, and a new build's files replace them; the help key opens the help page of the browser's language (English
@@ -288,6 +288,12 @@ def check_app(site_folder, profile):
         if not running(driver, "the first visit"):
             return failures + 1
         failures += check_manifest(driver, site)
+        # Nothing comes from another site.
+        for name in driver.execute_script("""
+                return performance.getEntriesByType('resource').map((e) => e.name)
+                    .filter((n) => !n.startsWith(location.origin + '/'));"""):
+            print("FAIL the page asks another site for %s" % name)
+            failures += 1
         failures += check_worker(driver)
         failures += check_help(driver, *HELP_CASES[0][1:])
         failures += problems(driver, "the first visit")
