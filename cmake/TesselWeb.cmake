@@ -1,6 +1,5 @@
 # The browser build: the program compiled with emcc (emcmake cmake; scripts/web does it all)
-# into Tessel.js, Tessel.wasm and Tessel.data beside index.html, its service worker, manifest
-# and icon in one static folder.
+# into Tessel.js, Tessel.wasm and Tessel.data beside index.html in one static folder.
 #
 # What runs at build time runs natively: a native build of the same tree (TESSEL_NATIVE_BUILD,
 # scripts/web makes it first) draws the pictures, renders the sounds, compiles the resource
@@ -20,7 +19,7 @@ set(TESSEL_NATIVE_PROGRAM_RESOURCES
     CACHE FILEPATH "The program's resources as the native build compiled them")
 set(TESSEL_WEB_SITE "${CMAKE_BINARY_DIR}/site" CACHE PATH "Where the page and the program go")
 # The libraries the program is made of, above the host; the same as the desktop program's.
-set(TESSEL_WEB_PROGRAM_LIBRARIES tessel_core tessel_platform)
+set(TESSEL_WEB_PROGRAM_LIBRARIES tessel_program tessel_platform)
 
 set(native_bin "${TESSEL_NATIVE_BUILD}/bin")
 set(library_folder "${CMAKE_INSTALL_PREFIX}/${TESSEL_LIBRARY_INSTALL_DIR}")
@@ -102,20 +101,9 @@ target_link_options(Tessel PRIVATE
 set_property(TARGET Tessel APPEND PROPERTY LINK_DEPENDS
              ${preload_depends} ${CMAKE_SOURCE_DIR}/platform/host/web/page.js)
 
-# The page beside it, with its service worker and manifest; the icon is the desktop's.
-set(page_outputs "")
-foreach(entry index.html sw.js manifest.webmanifest
-              ../../../packaging/example.varo.Tessel.svg@icon.svg)
-  string(REPLACE "@" ";" entry "${entry}")
-  list(GET entry 0 source)
-  list(GET entry -1 name)
-  get_filename_component(name "${name}" NAME)
-  set(source ${CMAKE_SOURCE_DIR}/platform/host/web/${source})
-  add_custom_command(OUTPUT ${TESSEL_WEB_SITE}/${name}
-    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${TESSEL_WEB_SITE}/${name}
-    DEPENDS ${source}
-    VERBATIM)
-  list(APPEND page_outputs ${TESSEL_WEB_SITE}/${name})
-endforeach()
-add_custom_target(tessel_web_page ALL DEPENDS ${page_outputs})
-add_dependencies(Tessel tessel_web_page)
+# The page beside it.
+add_custom_command(TARGET Tessel POST_BUILD
+  COMMAND ${CMAKE_COMMAND} -E copy_if_different
+          ${CMAKE_SOURCE_DIR}/platform/host/web/index.html ${TESSEL_WEB_SITE}/index.html
+  VERBATIM)
+include(cmake/TesselWebApp.cmake)

@@ -5,6 +5,7 @@
 
 #include "platform/host.h"
 #include "platform/host/sdl/settings.h"
+#include "platform/host/web/help.h"
 #include "platform/host/web/state.h"
 #include "platform/resource.h"
 #include "platform/window.h"
@@ -18,7 +19,12 @@ WebHost wh;
 
 namespace {
 
-// What a browser has not: an instance registry, ending signals.
+// What a browser has not: other programs (but the help, shown as a page: help.cpp), an
+// instance registry, ending signals.
+bool StartProcess(LPCWSTR application, LPCWSTR commandLine) {
+  return StartHelp(application, commandLine);
+}
+
 const Host webHost = {"web", ScreenSize, Now,     Poll,      Wait,  Present,
                       Raise, SetTitle,   nullptr, PlaySound, false, StartProcess};
 

@@ -279,26 +279,6 @@ Module['tesselPage'] = (function () {
     return true;
   };
 
-  // The help file at `path` of the program's file system as a page, in a window of its own
-  // (the same one each time); false when the browser opens none.
-  page.showHelp = function (path) {
-    let bytes;
-    try {
-      bytes = FS.readFile(path);
-    } catch (error) {
-      return false;
-    }
-    const url = URL.createObjectURL(new Blob([bytes], {type: 'text/html;charset=utf-8'}));
-    const shown = window.open(url, 'tessel-help');
-    if (!shown) {
-      URL.revokeObjectURL(url);
-      return false;
-    }
-    shown.opener = null;
-    setTimeout(() => URL.revokeObjectURL(url), 60000);  // long loaded by then
-    return true;
-  };
-
   // The program has ended (its Exit, its close button): the page says so and offers a new
   // start, instead of a screen that no longer answers.
   page.ended = function () {

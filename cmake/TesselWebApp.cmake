@@ -1,0 +1,96 @@
+# The page as an app (included at the end of cmake/TesselWeb.cmake): beside the program in
+# the site, its script and style (the page's policy allows no inline ones), the web app
+# manifest with the program's icon, the help files as pages, and the service worker that
+# keeps all of them for offline play. The target tessel_web_site makes them all, the
+# program first; scripts/web builds it.
+#
+#   site/boot.js, page.css       the page's start and look (platform/host/web)
+#   site/manifest.webmanifest    the app's name, colours and icons
+#   site/icons/icon-192.png, icon-512.png, icon.svg
+#                                the program's 32-pixel icon enlarged 6 and 16 times by the
+#                                native build's tessel-iconpng; the desktop's scalable icon
+#   site/help/de/index.html, help/en/index.html, help/help.css
+#                                the help files as pages (cmake/TesselWebHelpPage.cmake)
+#   site/sw.js                   the service worker, its cache named by the files' contents
+#                                (cmake/TesselWebWorker.cmake)
+
+set(web_source ${CMAKE_SOURCE_DIR}/platform/host/web)
+set(site ${TESSEL_WEB_SITE})
+
+# The help's panel runs in the page before the program, as page.js does.
+target_link_options(Tessel PRIVATE "SHELL:--pre-js ${web_source}/help.js")
+# The page is copied when the program is linked: a change of it alone links again.
+set_property(TARGET Tessel APPEND PROPERTY LINK_DEPENDS
+             ${web_source}/help.js ${web_source}/index.html)
+
+set(made "")
+function(web_copy source place)
+  add_custom_command(
+    OUTPUT ${site}/${place}
+    COMMAND ${CMAKE_COMMAND} -E copy ${source} ${site}/${place}
+    DEPENDS ${source}
+    VERBATIM)
+  set(made ${made} ${site}/${place} PARENT_SCOPE)
+endfunction()
+web_copy(${web_source}/boot.js boot.js)
+web_copy(${web_source}/page.css page.css)
+web_copy(${web_source}/manifest.webmanifest manifest.webmanifest)
+# The desktop's scalable icon, named by the application id (TESSEL_APP_ID of
+# cmake/TesselInstall.cmake, which this build does not read).
+web_copy(${CMAKE_SOURCE_DIR}/packaging/example.varo.Tessel.svg icons/icon.svg)
+web_copy(${web_source}/help.css help/help.css)
+
+# The icons, each a whole multiple of the icon's 32 pixels.
+set(iconpng ${TESSEL_NATIVE_BUILD}/bin/tessel-iconpng)
+set(icon ${TESSEL_NATIVE_BUILD}/packaging/made/icon.ico)
+foreach(needed ${iconpng} ${icon})
+  if(NOT EXISTS ${needed})
+    message(FATAL_ERROR "${needed} is missing: the native build makes it (scripts/web builds "
+                        "the targets tessel-iconpng and tessel_desktop_icons there)")
+  endif()
+endforeach()
+foreach(size 192 512)
+  add_custom_command(
+    OUTPUT ${site}/icons/icon-${size}.png
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
+    COMMAND ${iconpng} ${icon} ${size} ${site}/icons/icon-${size}.png
+    DEPENDS ${iconpng} ${icon}
+    COMMENT "Drawing the page's ${size}x${size} icon"
+    VERBATIM)
+  list(APPEND made ${site}/icons/icon-${size}.png)
+endforeach()
+
+# The help files, German in the folder itself and English in lang/en, as the program has them.
+foreach(language de en)
+  if(language STREQUAL "de")
+    set(source "${CMAKE_SOURCE_DIR}/resources/help/Tessel Help.htc")
+  else()
+    set(source "${CMAKE_SOURCE_DIR}/resources/help/${language}/Tessel Help.htc")
+  endif()
+  add_custom_command(
+    OUTPUT ${site}/help/${language}/index.html
+    COMMAND ${CMAKE_COMMAND} -DSOURCE=${source} -DOUTPUT=${site}/help/${language}/index.html
+            -P ${CMAKE_SOURCE_DIR}/cmake/TesselWebHelpPage.cmake
+    DEPENDS ${source} ${CMAKE_SOURCE_DIR}/cmake/TesselWebHelpPage.cmake
+    COMMENT "Writing the ${language} help page"
+    VERBATIM)
+  list(APPEND made ${site}/help/${language}/index.html)
+endforeach()
+
+# The service worker keeps these, and the program's three files.
+set(kept index.html Tessel.js Tessel.wasm Tessel.data)
+foreach(file ${made})
+  file(RELATIVE_PATH place ${site} ${file})
+  list(APPEND kept ${place})
+endforeach()
+string(REPLACE ";" "," kept_list "${kept}")
+add_custom_command(
+  OUTPUT ${site}/sw.js
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} "-DFILES=${kept_list}"
+          -DTEMPLATE=${web_source}/sw.js.in -DOUTPUT=${site}/sw.js
+          -P ${CMAKE_SOURCE_DIR}/cmake/TesselWebWorker.cmake
+  DEPENDS Tessel ${made} ${web_source}/sw.js.in ${web_source}/index.html
+          ${CMAKE_SOURCE_DIR}/cmake/TesselWebWorker.cmake
+  COMMENT "Writing the service worker"
+  VERBATIM)
+add_custom_target(tessel_web_site ALL DEPENDS ${site}/sw.js ${made})
