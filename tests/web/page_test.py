@@ -6,7 +6,7 @@ runner at the same screen size, after the splash and after a tap that opens the 
 prefers (English), and in the one the address asks for (?lang=de). A setting changed on the
 page is kept when the page is left, as the native program keeps it when its session ends,
 and the page starts again with its server gone (its service worker keeps it). The help
-button opens the help file of the language as a page.
+button opens the help file of the language in the panel over the game.
 
 usage: tests/web/page_test.py SITE-FOLDER TESSEL-RUN
   SITE-FOLDER  what scripts/web builds (build-web/site)
@@ -224,26 +224,33 @@ HELP_FILES = {"en": "resources/help/en/Tessel Help.htc", "de": "resources/help/T
 
 
 def check_help(driver, language):
-    """The failures of a tap on the help button: a window of its own must show the help
-    file of the language."""
+    """The failures of a tap on the help button: the panel over the game must show the help
+    file of the language, and Escape must close it again."""
     source = os.path.join(os.path.dirname(__file__), "..", "..", HELP_FILES[language])
     title = re.search(r"<title>(.*?)</title>", open(source, encoding="utf-8").read()).group(1)
     ActionChains(driver).send_keys(Keys.ESCAPE).perform()  # the menu the page check opened
-    main = driver.current_window_handle
     tap(driver, *HELP_BUTTON)
+    shown = """const f = document.getElementById('help-frame');
+        return document.getElementById('help') && !document.getElementById('help').hidden &&
+               f && f.contentDocument && f.contentDocument.readyState === 'complete' ?
+               f.contentDocument.title : null;"""
     deadline = time.monotonic() + SETTLE_SECONDS
-    while len(driver.window_handles) < 2 and time.monotonic() < deadline:
+    page = driver.execute_script(shown)
+    while page is None and time.monotonic() < deadline:
         time.sleep(0.25)
-    others = [h for h in driver.window_handles if h != main]
-    if not others:
-        print("FAIL the help button opened no page")
+        page = driver.execute_script(shown)
+    if page is None:
+        print("FAIL the help button opened no help")
         return 1
-    driver.switch_to.window(others[0])
-    shown = driver.title
-    driver.close()
-    driver.switch_to.window(main)
-    if shown != title:
-        print("FAIL the help page is %r, not %r" % (shown, title))
+    ActionChains(driver).send_keys(Keys.ESCAPE).perform()
+    deadline = time.monotonic() + SETTLE_SECONDS
+    while not driver.execute_script("return document.getElementById('help').hidden"):
+        if time.monotonic() > deadline:
+            print("FAIL Escape left the help open")
+            return 1
+        time.sleep(0.25)
+    if page != title:
+        print("FAIL the help page is %r, not %r" % (page, title))
         return 1
     return console_errors(driver)
 
@@ -256,7 +263,8 @@ def check_offline(driver, server, board):
         const done = arguments[arguments.length - 1];
         setTimeout(() => done(false), 10000);  // no service worker at all
         navigator.serviceWorker.ready
-            .then(() => caches.open('tessel'))
+            .then(() => caches.keys())
+            .then((names) => caches.open(names.find((n) => n.startsWith('tessel-'))))
             .then((cache) => Promise.all(['Tessel.js', 'Tessel.wasm', 'Tessel.data']
                 .map((name) => cache.match(name))))
             .then((found) => done(found.every((r) => r !== undefined)), () => done(false));""")

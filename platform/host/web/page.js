@@ -1,7 +1,7 @@
 // The page's side of the browser host (state.h lists its files): the language, the kept
 // settings, the listeners that turn the page's input into events for the program and the
-// wake-up of its wait, the canvas, the sounds, the help's page, and the page once the
-// program has ended. Run before the program; Module.canvas is the canvas of the screen.
+// wake-up of its wait, the canvas, the sounds, and the page once the program has
+// ended. Run before the program; Module.canvas is the canvas of the screen.
 Module['tesselPage'] = (function () {
   'use strict';
   // The kinds of platform/host.h's HostEventKind, in its order, and the page's own.

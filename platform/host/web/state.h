@@ -4,7 +4,8 @@
 //   events.cpp   the page's events as host events, the clock, and the wait that sleeps
 //   present.cpp  the composed screen shown on the canvas, its place in the page; the title
 //   audio.cpp    sounds, through Web Audio
-//   help.cpp     the help, shown as a page: the one other program a browser starts
+//   help.cpp     the help, its page in a panel over the game (help.h, help.js): the one
+//                other program a browser starts
 //   page.js      the page's side: its listeners queue the events, the canvas's size and
 //                place, the wait's wake-up, the sounds, the language, the settings kept
 //                in the browser's storage (a script run before the program)
@@ -41,9 +42,6 @@ void MeasurePage(int* width, int* height);
 
 // audio.cpp
 bool PlaySound(const HostSound* sound);
-
-// help.cpp
-bool StartProcess(LPCWSTR application, LPCWSTR commandLine);
 
 // present.cpp
 void Present(const Surface& screen);
