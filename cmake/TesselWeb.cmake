@@ -99,7 +99,8 @@ target_link_options(Tessel PRIVATE
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sGLOBAL_BASE=65536 -sALLOW_MEMORY_GROWTH
   -sENVIRONMENT=web -sEXIT_RUNTIME=0 ${preload})
 set_property(TARGET Tessel APPEND PROPERTY LINK_DEPENDS
-             ${preload_depends} ${CMAKE_SOURCE_DIR}/platform/host/web/page.js)
+             ${preload_depends} ${CMAKE_SOURCE_DIR}/platform/host/web/page.js
+             ${CMAKE_SOURCE_DIR}/platform/host/web/storage.js)
 
 # The page beside it.
 add_custom_command(TARGET Tessel POST_BUILD

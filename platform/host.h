@@ -134,6 +134,10 @@ struct Host {
   // fails as on a platform without a timer left (a timer it would replace stays as it
   // was). Null when every timer is armed.
   bool (*timerRefused)(HWND hwnd, UINT_PTR id) = nullptr;
+  // Called after the settings registry has replaced its file (at path) whole: a host whose
+  // files do not outlast the process (a browser's) keeps the file where it lasts, at once.
+  // Null when the file system lasts.
+  void (*registryWritten)(const char* path) = nullptr;
 };
 
 // Installs the host and starts the window manager afresh: no windows, classes, timers or

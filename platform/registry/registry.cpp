@@ -77,7 +77,10 @@ HKEY NewHandle(reg::Key* key) {
 LONG SaveIfChanged() {
   if (!changed) return ERROR_SUCCESS;
   LONG result = reg::SaveRegistryFile(&storeFile, reg::FormatRegistryText(store));
-  if (result == ERROR_SUCCESS) changed = false;
+  if (result != ERROR_SUCCESS) return result;
+  changed = false;
+  const Host& host = CurrentHost();
+  if (host.registryWritten != nullptr) host.registryWritten(storeFile.path.c_str());
   return result;
 }
 

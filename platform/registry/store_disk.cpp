@@ -136,7 +136,11 @@ bool KeepDamaged(const StoreFile& file) {
         return false;
       }
 #else
-      return false;  // a system that cannot move it safely (the browser's) keeps it in place
+      // No atomic move either (the browser's file system, which no other process shares):
+      // the name is taken only when nothing is there, under the lock every save holds.
+      struct stat there;
+      if (lstat(kept.c_str(), &there) == 0) continue;
+      if (errno != ENOENT || rename(file.path.c_str(), kept.c_str()) != 0) return false;
 #endif
     }
     Reached(SaveStep::KEPT);

@@ -4,6 +4,8 @@
 #include <sys/stat.h>
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "platform/host.h"
 #include "tests/registry/support.h"
@@ -360,6 +362,51 @@ TEST_F(RegistryTest, TheStoreIsWrittenOnceWhenTheLastKeyIsClosed) {
   EXPECT_EQ(savesSeen, 2);
   ResetRegistryForTests();
   EXPECT_EQ(Got(u"SOFTWARE\\Apps", u"Flushed"), v);
+}
+
+// What the host was told of written files: each path with the file's bytes at that moment.
+std::vector<std::pair<std::string, std::string>> toldWritten;
+void TellWritten(const char* path) {
+  toldWritten.emplace_back(path, ReadWholeFile(path));
+}
+
+TEST_F(RegistryTest, TheHostIsToldOfEveryFileWrittenWholeAndOfNothingElse) {
+  InstallHost(nullptr);
+  static Host host = CurrentHost();
+  host.registryWritten = TellWritten;
+  InstallHost(&host);
+  toldWritten.clear();
+
+  // A save that fails is no write; nor is a close or a read without a change.
+  ASSERT_EQ(mkdir((path + ".lock").c_str(), 0700), 0);
+  EXPECT_EQ(Put(PRODUCT, u"SoundOn", DwordValue(1)), ERROR_ACCESS_DENIED);
+  EXPECT_TRUE(toldWritten.empty());
+  ASSERT_EQ(rmdir((path + ".lock").c_str()), 0);
+  HKEY key = Create(HKEY_LOCAL_MACHINE, PRODUCT);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);  // the change that failed, saved now
+  ASSERT_EQ(toldWritten.size(), 1u);
+  EXPECT_EQ(toldWritten[0].first, path);
+  EXPECT_TRUE(ParsesWhole(toldWritten[0].second));
+  EXPECT_EQ(Got(PRODUCT, u"SoundOn"), DwordValue(1));
+  key = Create(HKEY_LOCAL_MACHINE, PRODUCT);
+  EXPECT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  EXPECT_EQ(toldWritten.size(), 1u);
+
+  // Each save that writes: a flush, a close; told after the file is in place.
+  key = Create(HKEY_LOCAL_MACHINE, PRODUCT);
+  Stored v = DwordValue(2);
+  EXPECT_EQ(RegSetValueEx(key, u"SoundOn", 0, v.type, v.bytes.data(), 4), ERROR_SUCCESS);
+  EXPECT_EQ(RegFlushKey(key), ERROR_SUCCESS);
+  ASSERT_EQ(toldWritten.size(), 2u);
+  EXPECT_EQ(toldWritten[1].second, ReadWholeFile(path));
+  v = DwordValue(3);
+  EXPECT_EQ(RegSetValueEx(key, u"SoundOn", 0, v.type, v.bytes.data(), 4), ERROR_SUCCESS);
+  EXPECT_EQ(RegCloseKey(key), ERROR_SUCCESS);
+  ASSERT_EQ(toldWritten.size(), 3u);
+  EXPECT_EQ(toldWritten[2].second, ReadWholeFile(path));
+  EXPECT_NE(toldWritten[2].second, toldWritten[1].second);
+  InstallHost(nullptr);
 }
 
 TEST_F(RegistryTest, StartingThePlatformAfreshForgetsTheStore) {

@@ -5,8 +5,9 @@
 var Module = (function () {
   'use strict';
 
-  // The page's texts in the language the program chooses by the same rule: ?lang=de or
-  // ?lang=en, else the browser's first language, German (the program's own) for the rest.
+  // The language of the page and of the program (page.js hands it on as TESSEL_LANG):
+  // ?lang=de or ?lang=en, else the first of the browser's languages that the program has,
+  // else German, the program's own.
   const TEXTS = {
     de: {
       noWasm: 'Dieser Browser kann The Tessel nicht ausführen: Ihm fehlt WebAssembly. ' +
@@ -32,10 +33,15 @@ var Module = (function () {
   function language() {
     const asked = new URLSearchParams(window.location.search).get('lang');
     if (asked === 'de' || asked === 'en') return asked;
-    const first = (navigator.languages && navigator.languages[0]) || navigator.language || '';
-    return /^en([-_]|$)/i.test(first) ? 'en' : 'de';
+    for (const tag of navigator.languages || [navigator.language || '']) {
+      const primary = String(tag).toLowerCase().split(/[-_]/)[0];
+      if (primary === 'de' || primary === 'en') return primary;
+    }
+    return 'de';
   }
-  const texts = TEXTS[language()];
+  const chosen = language();
+  const texts = TEXTS[chosen];
+  document.documentElement.lang = chosen;
 
   let started = false;  // the program runs: what fails now is no failed download
   let failed = false;
@@ -102,6 +108,7 @@ var Module = (function () {
     onAbort: function (what) {
       fail(started ? texts.stopped + what : texts.notLoaded);
     },
+    tesselLanguage: chosen,
     tesselTexts: texts,
     tesselNotice: notice,
   };

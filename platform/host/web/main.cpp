@@ -20,13 +20,14 @@ WebHost wh;
 namespace {
 
 // What a browser has not: other programs (but the help, shown as a page: help.cpp), an
-// instance registry, ending signals.
+// instance registry, ending signals (the page's end is storage.js's).
 bool StartProcess(LPCWSTR application, LPCWSTR commandLine) {
   return StartHelp(application, commandLine);
 }
 
-const Host webHost = {"web", ScreenSize, Now,     Poll,      Wait,  Present,
-                      Raise, SetTitle,   nullptr, PlaySound, false, StartProcess};
+const Host webHost = {"web",   ScreenSize, Now,     Poll,      Wait,    Present,
+                      Raise,   SetTitle,   nullptr, PlaySound, false,   StartProcess,
+                      nullptr, nullptr,    nullptr, nullptr,   RegistryWritten};
 
 }  // namespace
 

@@ -1,85 +1,32 @@
-// The page's side of the browser host (state.h lists its files): the language, the kept
-// settings, the listeners that turn the page's input into events for the program and the
-// wake-up of its wait, the canvas, the sounds, and the page once the program has
-// ended. Run before the program; Module.canvas is the canvas of the screen.
+// The page's side of the browser host (state.h lists its files): the language, the
+// listeners that turn the page's input into events for the program and the wake-up of its
+// wait, the canvas, the sounds, and the page once the program has ended. Run before the program; Module.canvas is the canvas of the screen.
 Module['tesselPage'] = (function () {
   'use strict';
   // The kinds of platform/host.h's HostEventKind, in its order, and the page's own.
   const PRESS = 0, MOVE = 1, RELEASE = 2, KEY_DOWN = 3, KEY_UP = 4, CHAR = 5, FOCUS_IN = 6,
-    FOCUS_OUT = 7, SESSION_END = 9, WHEEL = 12;
+    FOCUS_OUT = 7, WHEEL = 12;
   const PAGE_RESIZED = 100;  // the page has a new size: x × y device pixels
   const WHEEL_DELTA = 120;
 
   const page = {queue: [], wake: null, stylus: null, focused: false, audio: null, playing: null,
-                hasEnded: false};
+                hasEnded: false,
+                soundsAsked: 0, soundsPlayed: 0};  // the sounds asked for and started
 
-  // The language of the texts: ?lang=de or ?lang=en, else the first of the browser's
-  // languages that the program has, else the platform's own choice. The platform reads it
-  // as TESSEL_LANG.
+  // The language of the texts, as the page's start chose it (boot.js).
   function chosenLanguage() {
-    const known = ['de', 'en'];
-    const asked = new URLSearchParams(window.location.search).get('lang');
-    if (asked !== null && known.includes(asked)) return asked;
-    for (const tag of navigator.languages || [navigator.language || '']) {
-      const primary = String(tag).toLowerCase().split('-')[0];
-      if (known.includes(primary)) return primary;
-    }
-    return null;
+    return Module['tesselLanguage'] || 'de';
   }
-  // The settings (the registry's one file) live in the browser's local storage: put into
-  // the program's file system before it starts, and taken back at once whenever the
-  // program has written them, when it waits or ends. Local storage is written at once, so
-  // that what the program writes on the way out (below) is kept.
-  const SETTINGS_FOLDER = '/settings';
-  const SETTINGS_FILE = SETTINGS_FOLDER + '/registry';
-  const SETTINGS_KEY = 'tessel.registry';
-  let settingsStamp = null;
-  function settingsNow() {
-    try {
-      const stat = FS.stat(SETTINGS_FILE);
-      return stat.mtime.getTime() + ':' + stat.size;
-    } catch (error) {
-      return null;  // not written yet
-    }
-  }
-  function loadSettings() {
-    FS.mkdir(SETTINGS_FOLDER);
-    ENV['TESSEL_REGISTRY'] = SETTINGS_FILE;
-    let kept = null;
-    try {
-      kept = window.localStorage.getItem(SETTINGS_KEY);
-      if (kept !== null) FS.writeFile(SETTINGS_FILE, Uint8Array.from(atob(kept), (c) => c.charCodeAt(0)));
-    } catch (error) {
-      console.warn('The Tessel starts without its kept settings: ' + error);
-    }
-    settingsStamp = settingsNow();
-  }
-  page.keepSettings = function () {
-    const now = settingsNow();
-    if (now === settingsStamp || now === null) return;
-    settingsStamp = now;
-    try {
-      const bytes = FS.readFile(SETTINGS_FILE);
-      let text = '';
-      for (let i = 0; i < bytes.length; i += 8192)
-        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 8192));
-      window.localStorage.setItem(SETTINGS_KEY, btoa(text));
-    } catch (error) {
-      console.warn('The Tessel could not keep its settings: ' + error);
-    }
-  };
-
   Module['preRun'] = [].concat(Module['preRun'] || []);
   Module['preRun'].push(function () {
-    const language = chosenLanguage();
-    if (language !== null) ENV['TESSEL_LANG'] = language;
-    loadSettings();
+    ENV['TESSEL_LANG'] = chosenLanguage();
   });
 
   function post(kind, x, y, key, ch, wheel) {
     page.queue.push([kind, x | 0, y | 0, key | 0, ch | 0, wheel | 0]);
     if (page.wake) page.wake();
   }
+  page.post = post;  // for the host's other scripts (storage.js: the page's end)
 
   // Device pixels, as the host places the picture in them.
   page.size = function () {
@@ -201,12 +148,8 @@ Module['tesselPage'] = (function () {
     window.addEventListener('focus', () => focus(visibleAndFocused()));
     window.addEventListener('blur', () => focus(false));
     document.addEventListener('visibilitychange', () => focus(visibleAndFocused()));
-    // Leaving the page ends the session, as the desktop's logout does: the program writes
-    // what a close keeps and ends, before the page goes (its wait wakes in this task).
-    window.addEventListener('pagehide', () => {
-      if (!page.hasEnded) post(SESSION_END);
-    });
-    // A page the browser kept and shows again has nothing running: it starts afresh.
+    // A page the browser kept and shows again after the program ended: it starts afresh.
+    // (The page's own end is storage.js's: it ends the session.)
     window.addEventListener('pageshow', (e) => {
       if (e.persisted && page.hasEnded) window.location.reload();
     });
@@ -250,6 +193,7 @@ Module['tesselPage'] = (function () {
       page.playing = null;
     }
     if (data === 0) return true;
+    page.soundsAsked += 1;
     if (page.audio === null || page.audio.state !== 'running') return false;
     const frameBytes = channels * bits / 8;
     const frames = Math.floor(bytes / frameBytes);
@@ -276,6 +220,7 @@ Module['tesselPage'] = (function () {
     };
     source.start();
     page.playing = source;
+    page.soundsPlayed += 1;
     return true;
   };
 
@@ -283,7 +228,6 @@ Module['tesselPage'] = (function () {
   // start, instead of a screen that no longer answers.
   page.ended = function () {
     page.hasEnded = true;
-    page.keepSettings();
     Module.canvas.style.visibility = 'hidden';
     const note = document.createElement('div');
     note.id = 'ended';
@@ -306,7 +250,6 @@ Module['tesselPage'] = (function () {
 
   // Resolves when an event comes or after `ms` milliseconds (never, below 0).
   page.sleep = function (ms) {
-    page.keepSettings();
     return new Promise((resolve) => {
       let timer = 0;
       const done = () => {

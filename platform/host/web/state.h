@@ -6,9 +6,11 @@
 //   audio.cpp    sounds, through Web Audio
 //   help.cpp     the help, its page in a panel over the game (help.h, help.js): the one
 //                other program a browser starts
+//   storage.cpp  the registry's file, each time it is written, kept in the browser's
+//                storage (storage.js, which also ends the session when the page goes)
 //   page.js      the page's side: its listeners queue the events, the canvas's size and
-//                place, the wait's wake-up, the sounds, the language, the settings kept
-//                in the browser's storage (a script run before the program)
+//                place, the wait's wake-up, the sounds, the language (a script run before
+//                the program)
 // The program runs on the page's one thread; Asyncify lets its waits give the page back.
 #pragma once
 
@@ -42,6 +44,9 @@ void MeasurePage(int* width, int* height);
 
 // audio.cpp
 bool PlaySound(const HostSound* sound);
+
+// storage.cpp
+void RegistryWritten(const char* path);
 
 // present.cpp
 void Present(const Surface& screen);
