@@ -25,8 +25,8 @@ bool StartProcess(LPCWSTR application, LPCWSTR commandLine) {
   return StartHelp(application, commandLine);
 }
 
-const Host webHost = {"web",   ScreenSize, Now,     Poll,      Wait,    Present,
-                      Raise,   SetTitle,   nullptr, PlaySound, false,   StartProcess,
+const Host webHost = {"web",   ScreenSize, Now,     Poll,      Wait,           Present,
+                      Raise,   SetTitle,   nullptr, PlaySound, false,          StartProcess,
                       nullptr, nullptr,    nullptr, nullptr,   RegistryWritten};
 
 }  // namespace
