@@ -20,6 +20,10 @@ Module['tesselPage'] = (function () {
   Module['preRun'] = [].concat(Module['preRun'] || []);
   Module['preRun'].push(function () {
     ENV['TESSEL_LANG'] = chosenLanguage();
+    // ?seed=S seeds the pseudo-random numbers as TESSEL_SEED does on the desktop, so that
+    // the computer's games repeat; anything but a number of digits is left alone.
+    const seed = new URLSearchParams(window.location.search).get('seed');
+    if (seed !== null && /^[0-9]{1,20}$/.test(seed)) ENV['TESSEL_SEED'] = seed;
   });
 
   function post(kind, x, y, key, ch, wheel) {
