@@ -234,7 +234,8 @@ def check_touch(server, runner, checks):
             if i + 1 < len(GAME) and GAME[i + 1][1][-1] == WHITE_BOX:
                 continue  # a closed row blinks until the take
             name = "move%02d.png" % i
-            what = "touch: after move %d (%s at %s)" % (i + 1, action[0], action[1][-1])
+            spot = action[1] if action[0] == "doubletap" else action[1][-1]
+            what = "touch: after move %d (a %s to %d,%d)" % ((i + 1, action[0]) + spot)
             if not checks.expect(game_page.shows(shots[name], what, 5 if name != last
                                                  else page.SETTLE_SECONDS), what):
                 return
