@@ -165,17 +165,7 @@ class Page:
 
     def shows(self, expected, what, seconds=page.SETTLE_SECONDS):
         """Whether the page comes to show the screen (clocks aside) within the time."""
-        expected = masked(expected)
-        deadline = time.monotonic() + seconds
-        while True:
-            diff = page.differing(masked(page.canvas_pixels(self.driver)), expected)
-            if diff == 0:
-                return True
-            if time.monotonic() > deadline:
-                print("FAIL %s: %s pixels differ from the native program's" %
-                      (what, "the screen sizes" if diff < 0 else diff))
-                return False
-            time.sleep(0.2)
+        return page.wait_for(self.driver, expected, what, seconds, masked)
 
 
 def runner_steps(action):

@@ -115,10 +115,13 @@ def differing(a, b):
     return sum(1 for i in range(0, len(a[2]), 3) if a[2][i:i + 3] != b[2][i:i + 3])
 
 
-def wait_for(driver, expected, what):
-    deadline = time.monotonic() + SETTLE_SECONDS
+def wait_for(driver, expected, what, seconds=SETTLE_SECONDS, mask=lambda shot: shot):
+    """Whether the page comes to show the screen within the time; `mask` blanks what the
+    comparison leaves out (both sides alike)."""
+    expected = mask(expected)
+    deadline = time.monotonic() + seconds
     while True:
-        shown = canvas_pixels(driver)
+        shown = mask(canvas_pixels(driver))
         diff = differing(shown, expected)
         if diff == 0:
             return True
