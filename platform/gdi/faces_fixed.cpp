@@ -2,7 +2,8 @@
 // files the program carries. The build writes the table (faces_table.inc) from what
 // fontconfig chose for each family, weight and slant on the machine that built it, and puts
 // those files into the program's file system, so that the choices and the pixels are the
-// desktop's.
+// desktop's. A weight or slant the table does not carry is made from the family's nearest
+// face, as fontconfig's choice of a face without it would be: slanted or emboldened.
 #include <cstdio>
 #include <set>
 
@@ -36,13 +37,23 @@ void LoadFaceLookup() {}
 void ReleaseFaceLookup() {}
 
 FaceFile LookUpFace(const std::string& family, bool bold, bool italic) {
-  FaceFile result;
+  // The family's row for this weight and slant; else the one with the weight; else any.
+  const TableFace* chosen = nullptr;
+  int chosenDistance = 0;
   for (const TableFace& face : TABLE) {
-    if (family != face.family || bold != face.bold || italic != face.italic) continue;
-    result.path = face.path;
-    result.index = face.index;
-    result.emboldenGlyphs = bold && face.weight < WEIGHT_DEMIBOLD;
-    result.slantGlyphs = italic && face.slant == SLANT_ROMAN;
+    if (family != face.family) continue;
+    int distance = (bold != face.bold ? 2 : 0) + (italic != face.italic ? 1 : 0);
+    if (chosen == nullptr || distance < chosenDistance) {
+      chosen = &face;
+      chosenDistance = distance;
+    }
+  }
+  FaceFile result;
+  if (chosen != nullptr) {
+    result.path = chosen->path;
+    result.index = chosen->index;
+    result.emboldenGlyphs = bold && chosen->weight < WEIGHT_DEMIBOLD;
+    result.slantGlyphs = italic && chosen->slant == SLANT_ROMAN;
     return result;
   }
   static std::set<std::string> noted;

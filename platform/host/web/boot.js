@@ -89,6 +89,8 @@ var Module = (function () {
 
   // The service worker keeps the page's files for offline play (sw.js). Where it cannot
   // register (a page not served over https or from this machine), the page runs as well.
+  // It registers once the game is on the screen: its first download of every file would
+  // otherwise compete with the page's own.
   function keepOffline() {
     if (!('serviceWorker' in navigator) || !window.isSecureContext) return;
     navigator.serviceWorker.register('sw.js').catch((e) => {
@@ -108,6 +110,7 @@ var Module = (function () {
     onAbort: function (what) {
       fail(started ? texts.stopped + what : texts.notLoaded);
     },
+    tesselShown: keepOffline,  // page.js calls it after the first frame
     tesselLanguage: chosen,
     tesselTexts: texts,
     tesselNotice: notice,
@@ -122,7 +125,6 @@ var Module = (function () {
     fail(texts.noWasm);
     return module;
   }
-  keepOffline();
   if (storageBlocked()) notice(texts.noStorage);
   const script = document.createElement('script');
   script.src = 'Tessel.js';

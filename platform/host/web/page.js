@@ -10,7 +10,7 @@ Module['tesselPage'] = (function () {
   const WHEEL_DELTA = 120;
 
   const page = {queue: [], wake: null, stylus: null, focused: false, audio: null, playing: null,
-                hasEnded: false,
+                hasEnded: false, shown: false,
                 soundsAsked: 0, soundsPlayed: 0};  // the sounds asked for and started
 
   // The language of the texts, as the page's start chose it (boot.js).
@@ -175,6 +175,11 @@ Module['tesselPage'] = (function () {
     const bytes = HEAPU8.slice(rgba, rgba + width * height * 4);
     canvas.getContext('2d').putImageData(
         new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
+    if (!page.shown) {
+      page.shown = true;
+      // Outside the program's call: the page's start goes on with the game on the screen.
+      if (Module['tesselShown']) setTimeout(Module['tesselShown'], 0);
+    }
   };
 
   // The canvas at (x, y) in the page, width × height, in device pixels: the picture's place.
