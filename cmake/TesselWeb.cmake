@@ -75,7 +75,10 @@ __asm__(\".section .rodata.tessel_rsrc,\\\"\\\",@\\n\"
 ")
 add_library(tessel_program_resources OBJECT ${CMAKE_SOURCE_DIR}/resources/program_resources.cpp
                                             ${stub})
-set_source_files_properties(${stub} PROPERTIES OBJECT_DEPENDS "${block}" GENERATED TRUE)
+# Compiled to an object of its own, not to bitcode: link-time optimisation would take the
+# assembly's symbols for functions.
+set_source_files_properties(${stub} PROPERTIES OBJECT_DEPENDS "${block}" GENERATED TRUE
+                            COMPILE_OPTIONS -fno-lto)
 
 # The program.
 add_executable(Tessel)
@@ -95,9 +98,10 @@ endforeach()
 # holds the nested loops of a message box over a dialog over the main loop. No object lies in
 # the first 64 KiB of memory, as on the desktop: a resource number is a pointer below that
 # (IS_INTRESOURCE), and WebAssembly would otherwise put the program's constants there.
-target_link_options(Tessel PRIVATE
+set(TESSEL_WEB_LINK_OPTIONS
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sGLOBAL_BASE=65536 -sALLOW_MEMORY_GROWTH
-  -sENVIRONMENT=web -sEXIT_RUNTIME=0 ${preload})
+  -sENVIRONMENT=web -sEXIT_RUNTIME=0)
+target_link_options(Tessel PRIVATE ${TESSEL_WEB_LINK_OPTIONS} ${preload})
 set_property(TARGET Tessel APPEND PROPERTY LINK_DEPENDS
              ${preload_depends} ${CMAKE_SOURCE_DIR}/platform/host/web/page.js
              ${CMAKE_SOURCE_DIR}/platform/host/web/storage.js)
@@ -108,3 +112,6 @@ add_custom_command(TARGET Tessel POST_BUILD
           ${CMAKE_SOURCE_DIR}/platform/host/web/index.html ${TESSEL_WEB_SITE}/index.html
   VERBATIM)
 include(cmake/TesselWebApp.cmake)
+
+# The computer's move timed as the game runs it (scripts/web --measure).
+add_subdirectory(bench/web EXCLUDE_FROM_ALL)

@@ -41,4 +41,8 @@ std::vector<std::string> ProgramFolders();
 bool FindInFolders(std::string_view name, const std::vector<std::string>& folders,
                    std::string* path);
 
+// The file a command line names, as the help viewer reads its one argument: without the
+// blanks around it and without one pair of quotes around the rest. Empty for null.
+std::u16string CommandLineFile(LPCWSTR commandLine);
+
 }  // namespace proc

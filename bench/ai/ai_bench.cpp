@@ -1,76 +1,35 @@
 // Speed of the evaluation, the computer's move and whole computer-against-computer games.
 #include <benchmark/benchmark.h>
 
-#include <initializer_list>
-
 #include "ai/evaluate.h"
 #include "ai/search.h"
+#include "bench/ai/positions.h"
 #include "game/board.h"
 #include "platform/random.h"
 #include "tools/engine/selfplay.h"
 
 namespace {
 
-struct Setup {
-  std::initializer_list<GridPoint> white;
-  std::initializer_list<GridPoint> black;
-  int whiteLost;
-  int blackLost;
-  bool whiteToMove;
-};
-
-// Makes setup the live state with every piece not on the board and not lost in hand, and
-// begins the mover's turn so the phase bits follow the counters.
-void Install(const Setup& s) {
-  ResetGame();
-  for (GridPoint p : s.white) gameBoard.cell[p.a][p.b] = WHITE_PIECE;
-  for (GridPoint p : s.black) gameBoard.cell[p.a][p.b] = BLACK_PIECE;
-  playerInfo[WHITE] = {1, s.whiteLost,
-                       PIECES_PER_SIDE - static_cast<int>(s.white.size()) - s.whiteLost};
-  playerInfo[BLACK] = {1, s.blackLost,
-                       PIECES_PER_SIDE - static_cast<int>(s.black.size()) - s.blackLost};
-  // BeginTurn hands the turn over, so start from the other side.
-  SetGameFlags(s.whiteToMove ? GF_RUNNING : GF_RUNNING | GF_WHITE_TO_MOVE);
-  BeginTurn();
-}
-
-const Setup EMPTY = {{}, {}, 0, 0, true};
-// Placing, three pieces each left in hand; both sides can close rows and remove.
-const Setup CROWDED = {{{0, 0}, {3, 0}, {0, 3}, {1, 1}, {5, 5}, {4, 4}},
-                       {{6, 3}, {5, 3}, {3, 6}, {3, 5}, {1, 3}, {2, 4}},
-                       0,
-                       0,
-                       true};
-// Sliding, seven pieces each.
-const Setup SLIDING = {{{0, 0}, {3, 0}, {1, 1}, {2, 3}, {4, 4}, {5, 5}, {6, 3}},
-                       {{6, 0}, {3, 1}, {1, 3}, {2, 4}, {3, 5}, {4, 2}, {0, 6}},
-                       2,
-                       2,
-                       true};
-// White jumps with three pieces against six sliding black pieces.
-const Setup JUMPING = {
-    {{0, 0}, {4, 4}, {5, 1}}, {{6, 0}, {3, 1}, {1, 3}, {2, 4}, {3, 5}, {0, 6}}, 6, 3, true};
+using positions::CROWDED;
+using positions::EMPTY;
+using positions::JUMPING;
+using positions::Setup;
+using positions::SLIDING;
 
 void BM_Evaluate(benchmark::State& state, const Setup& setup) {
-  Install(setup);
+  positions::Install(setup);
   for (auto _ : state) benchmark::DoNotOptimize(Evaluate(gameBoard));
 }
 
 // Search and apply from the same position each time; the position is put back untimed.
 void BM_ComputerMove(benchmark::State& state, const Setup& setup) {
   SeedRandom(1);
-  Install(setup);
-  const Board board = gameBoard;
-  const uint32_t flags = GetGameFlags();
-  const PlayerInfo white = playerInfo[WHITE];
-  const PlayerInfo black = playerInfo[BLACK];
+  positions::Install(setup);
+  const positions::Snapshot start;
   for (auto _ : state) {
     ComputerMove();
     state.PauseTiming();
-    gameBoard = board;
-    SetGameFlags(flags);
-    playerInfo[WHITE] = white;
-    playerInfo[BLACK] = black;
+    start.Restore();
     state.ResumeTiming();
   }
 }

@@ -166,6 +166,16 @@ bool FindInFolders(std::string_view name, const std::vector<std::string>& folder
   return false;
 }
 
+std::u16string CommandLineFile(LPCWSTR commandLine) {
+  std::u16string name = commandLine != nullptr ? commandLine : u"";
+  size_t first = name.find_first_not_of(u' ');
+  size_t last = name.find_last_not_of(u' ');
+  name = first == std::u16string::npos ? std::u16string() : name.substr(first, last - first + 1);
+  if (name.size() >= 2 && name.front() == u'"' && name.back() == u'"')
+    name = name.substr(1, name.size() - 2);
+  return name;
+}
+
 const char* MappedProgram(LPCWSTR application) {
   if (application == nullptr || BoundedLength(application, MAX_NAME) > MAX_NAME) return nullptr;
   for (const ProgramName& p : PROGRAM_NAMES)

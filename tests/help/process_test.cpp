@@ -17,6 +17,7 @@
 #include "platform/headless.h"
 #include "platform/host.h"
 #include "platform/process/internal.h"
+#include "platform/utf.h"
 #include "tests/help/support.h"
 #include "tests/support/files.h"
 
@@ -129,6 +130,26 @@ TEST(ProgramFolders, NamesAreFoundOnlyAsPlainFilesInAbsoluteFolders) {
   }
   std::string path;
   EXPECT_FALSE(proc::FindInFolders("a.htc", {"relative", "."}, &path));
+}
+
+TEST(CommandLine, TheFileIsTheLineWithoutOuterBlanksAndOnePairOfQuotes) {
+  const struct {
+    const char16_t* line;
+    std::u16string file;
+  } cases[] = {
+      {u"Tessel Help.htc", u"Tessel Help.htc"},
+      {u"  \"Tessel Help.htc\"  ", u"Tessel Help.htc"},
+      {u"\"\"a.htc\"\"", u"\"a.htc\""},  // one pair only
+      {u"\"a.htc", u"\"a.htc"},          // a quote without its partner stays
+      {u"\"", u"\""},
+      {u"\"\"", u""},
+      {u"   ", u""},
+      {u"", u""},
+      {nullptr, u""},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(proc::CommandLineFile(c.line), c.file)
+        << (c.line != nullptr ? Utf16ToUtf8(c.line) : "(null)");
 }
 
 TEST(ProgramFolders, TheRunningProgramsFolderComesFirst) {

@@ -428,17 +428,6 @@ LRESULT HelpWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
   }
 }
 
-// The file name of the command line: blanks around it and one pair of quotes removed.
-std::u16string FileNameOf(LPCWSTR commandLine) {
-  std::u16string name = commandLine != nullptr ? commandLine : u"";
-  size_t first = name.find_first_not_of(u' ');
-  size_t last = name.find_last_not_of(u' ');
-  name = first == std::u16string::npos ? std::u16string() : name.substr(first, last - first + 1);
-  if (name.size() >= 2 && name.front() == u'"' && name.back() == u'"')
-    name = name.substr(1, name.size() - 2);
-  return name;
-}
-
 // Reads a regular file of at most MAX_HELP_BYTES; false for anything else.
 bool ReadHelpFile(const std::string& path, std::string* text) {
   int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
@@ -481,7 +470,7 @@ HelpDocument LoadHelp(LPCWSTR commandLine, const std::vector<std::string>& folde
   // and any other where no translation lies, in the folder itself.
   std::string language = UserLanguage();
   const ViewerTexts& texts = TextsFor(language);
-  std::u16string name = FileNameOf(commandLine);
+  std::u16string name = proc::CommandLineFile(commandLine);
   std::string path, text, error;
   if (!proc::FindInFolders(Utf16ToUtf8(name), LanguageFolders(language, folders), &path))
     return MessageDocument(texts, texts.notFound[0] + name + texts.notFound[1]);

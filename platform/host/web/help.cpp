@@ -37,18 +37,6 @@ bool IsHelpViewer(LPCWSTR application) {
   return application[i] == 0;
 }
 
-// The file the command line names, as the viewer reads it: without the spaces around it
-// and one pair of quotes.
-std::u16string FileNameOf(LPCWSTR commandLine) {
-  std::u16string name = commandLine != nullptr ? commandLine : u"";
-  size_t first = name.find_first_not_of(u' ');
-  size_t last = name.find_last_not_of(u' ');
-  name = first == std::u16string::npos ? std::u16string() : name.substr(first, last - first + 1);
-  if (name.size() >= 2 && name.front() == u'"' && name.back() == u'"')
-    name = name.substr(1, name.size() - 2);
-  return name;
-}
-
 // The language whose help file the viewer would show: the user's when its folder holds the
 // file, else German, the program's own, whose file lies in the folders themselves. Empty
 // when no folder holds the file.
@@ -67,7 +55,7 @@ std::string HelpLanguage() {
 }  // namespace
 
 bool StartHelp(LPCWSTR application, LPCWSTR commandLine) {
-  if (!IsHelpViewer(application) || FileNameOf(commandLine) != HELP_FILE) return false;
+  if (!IsHelpViewer(application) || proc::CommandLineFile(commandLine) != HELP_FILE) return false;
   std::string language = HelpLanguage();
   if (language.empty()) return false;
   std::string url = "help/" + language + "/index.html";

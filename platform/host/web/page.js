@@ -172,9 +172,9 @@ Module['tesselPage'] = (function () {
       canvas.width = width;
       canvas.height = height;
     }
-    const bytes = HEAPU8.slice(rgba, rgba + width * height * 4);
-    canvas.getContext('2d').putImageData(
-        new ImageData(new Uint8ClampedArray(bytes.buffer), width, height), 0, 0);
+    // A view of the program's memory, not a copy: the canvas copies it as it puts it.
+    const bytes = new Uint8ClampedArray(HEAPU8.buffer, rgba, width * height * 4);
+    canvas.getContext('2d').putImageData(new ImageData(bytes, width, height), 0, 0);
     if (!page.shown) {
       page.shown = true;
       // Outside the program's call: the page's start goes on with the game on the screen.
