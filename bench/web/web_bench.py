@@ -110,8 +110,8 @@ def first_frame(site, runs):
         finally:
             b.quit()
     print("first frame: %.0f ms from navigation to the splash on the canvas, the median of "
-          "%d fresh first visits (%.0f–%.0f ms; goal 1 s)" %
-          (statistics.median(times), runs, min(times), max(times)))
+          "%d fresh first visit%s (%.0f–%.0f ms; goal 1 s)" %
+          (statistics.median(times), runs, "" if runs == 1 else "s", min(times), max(times)))
 
 
 def timings(lines):
@@ -149,8 +149,9 @@ def computer_move(native, folder, rounds, batches, moves):
         site.shutdown()
     parts = ["%s %.0f / %.0f µs (%.2f×)" % (name.replace("_", " "), there[name], here[name],
                                             there[name] / here[name]) for name in here]
-    print("computer move, browser / native (the fastest of %d batches of %d moves, in %d "
-          "rounds taken by turns): %s; goal 2×" % (batches, moves, rounds, ", ".join(parts)))
+    print("computer move, browser / native (the fastest of %d batches of %d moves, in %s "
+          "taken by turns): %s; goal 2×" % (batches, moves, "one round" if rounds == 1 else
+                                            "%d rounds" % rounds, ", ".join(parts)))
 
 
 class Mouse:
