@@ -176,3 +176,7 @@ bool NextTimerDue(DWORD* due);
 // The character a key types without shift (letters lower case, digits, space, Enter 13,
 // Backspace 8, Tab 9, Escape 27), 0 for a key that types none.
 char16_t DefaultKeyChar(UINT vk);
+
+// The character a host sends with a key's press: Enter's, Backspace's, Tab's and Escape's,
+// which come with no text of their own; 0 for every other key, whose text comes apart.
+char16_t KeyPressChar(UINT vk);

@@ -89,6 +89,18 @@ void ForgetInputOf(HWND hwnd) {
 
 }  // namespace wm
 
+char16_t KeyPressChar(UINT vk) {
+  switch (vk) {
+    case VK_RETURN:
+    case VK_BACK:
+    case VK_TAB:
+    case VK_ESCAPE:
+      return DefaultKeyChar(vk);
+    default:
+      return 0;
+  }
+}
+
 char16_t DefaultKeyChar(UINT vk) {
   if (vk >= 'A' && vk <= 'Z') return static_cast<char16_t>(vk - 'A' + 'a');
   if (vk >= '0' && vk <= '9') return static_cast<char16_t>(vk);

@@ -68,35 +68,10 @@ UINT VirtualKey(SDL_Keycode key) {
   }
 }
 
-// Keys whose character comes with the key rather than as text input.
-char16_t KeyCharacter(UINT vk) {
-  switch (vk) {
-    case VK_RETURN:
-    case VK_BACK:
-    case VK_TAB:
-    case VK_ESCAPE:
-      return DefaultKeyChar(vk);
-    default:
-      return 0;
-  }
-}
-
 void Pointer(HostEventKind kind, int wx, int wy) {
-  // Window pixels to screen pixels through the picture's size, whole factor or not.
-  int x = 0, y = 0;
-  WindowToScreen(sh.picture, wx, wy, &x, &y);
-  if (kind == HostEventKind::Press) {
-    // A press beside the picture touches nothing.
-    if (x < 0 || y < 0 || x >= sh.picture.screenWidth || y >= sh.picture.screenHeight) return;
-    sh.buttonDown = true;
-  } else if (kind == HostEventKind::Release) {
-    if (!sh.buttonDown) return;
-    sh.buttonDown = false;
-  }
   HostEvent e = Event(kind);
-  e.x = x;
-  e.y = y;
-  sh.pending.push_back(e);
+  if (PointerOnScreen(sh.picture, kind, wx, wy, &sh.buttonDown, &e.x, &e.y))
+    sh.pending.push_back(e);
 }
 
 // The desktop resized the window: the screen becomes the supported one that fits it best
@@ -191,7 +166,7 @@ void Translate(const SDL_Event& e) {
       if (UINT vk = VirtualKey(e.key.keysym.sym)) {
         HostEvent k = Event(e.type == SDL_KEYDOWN ? HostEventKind::KeyDown : HostEventKind::KeyUp);
         k.key = vk;
-        k.ch = e.type == SDL_KEYDOWN ? KeyCharacter(vk) : 0;
+        k.ch = e.type == SDL_KEYDOWN ? KeyPressChar(vk) : 0;
         sh.pending.push_back(k);
       }
       break;

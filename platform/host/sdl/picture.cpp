@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/host.h"
+
 namespace {
 
 // The part of the window's limiting side that a whole factor must fill to be kept.
@@ -118,6 +120,19 @@ void WindowToScreen(const Picture& p, int windowX, int windowY, int* x, int* y) 
   // Through the middle of the window pixel, as the drawing samples it.
   *x = static_cast<int>(FloorDiv((2L * (windowX - p.x) + 1) * p.screenWidth, 2L * p.width));
   *y = static_cast<int>(FloorDiv((2L * (windowY - p.y) + 1) * p.screenHeight, 2L * p.height));
+}
+
+bool PointerOnScreen(const Picture& picture, HostEventKind kind, int windowX, int windowY,
+                     bool* buttonDown, int* x, int* y) {
+  WindowToScreen(picture, windowX, windowY, x, y);
+  if (kind == HostEventKind::Press) {
+    if (*x < 0 || *y < 0 || *x >= picture.screenWidth || *y >= picture.screenHeight) return false;
+    *buttonDown = true;
+  } else if (kind == HostEventKind::Release) {
+    if (!*buttonDown) return false;
+    *buttonDown = false;
+  }
+  return true;
 }
 
 PictureTap TapOf(int index, int screenSide, int factor, int pictureSide) {

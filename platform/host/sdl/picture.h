@@ -12,6 +12,8 @@
 #include <cstddef>
 #include <cstdint>
 
+enum class HostEventKind;  // platform/host.h, which brings the window types along
+
 struct Picture {
   int screenWidth = 1, screenHeight = 1;  // the screen it shows
   int x = 0, y = 0;                       // its top left in the window
@@ -26,6 +28,12 @@ Picture PlacePicture(int windowWidth, int windowHeight, int screenWidth, int scr
 // The screen pixel (*x, *y) shown at window pixel (windowX, windowY); beside the picture
 // it lies outside the screen.
 void WindowToScreen(const Picture& picture, int windowX, int windowY, int* x, int* y);
+
+// The stylus's press, move or release at window pixel (windowX, windowY) as the screen
+// pixel (*x, *y) a host passes on; false when it passes nothing: a press beside the picture
+// touches nothing, and a release comes only after a press. *buttonDown follows the stylus.
+bool PointerOnScreen(const Picture& picture, HostEventKind kind, int windowX, int windowY,
+                     bool* buttonDown, int* x, int* y);
 
 // One window pixel along one side of a picture brought down to size: the blend of screen
 // pixel `from` with screen pixel `to`, weight/256 of the latter.

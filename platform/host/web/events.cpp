@@ -33,20 +33,8 @@ HostEvent Event(HostEventKind kind) {
 }
 
 void Pointer(HostEventKind kind, int px, int py) {
-  int x = 0, y = 0;
-  WindowToScreen(wh.picture, px, py, &x, &y);
-  if (kind == HostEventKind::Press) {
-    // A press beside the picture touches nothing.
-    if (x < 0 || y < 0 || x >= wh.picture.screenWidth || y >= wh.picture.screenHeight) return;
-    wh.buttonDown = true;
-  } else if (kind == HostEventKind::Release) {
-    if (!wh.buttonDown) return;
-    wh.buttonDown = false;
-  }
   HostEvent e = Event(kind);
-  e.x = x;
-  e.y = y;
-  pending.push_back(e);
+  if (PointerOnScreen(wh.picture, kind, px, py, &wh.buttonDown, &e.x, &e.y)) pending.push_back(e);
 }
 
 // The page has a new size: the screen becomes the supported one that fits it best, as a
@@ -82,10 +70,7 @@ void Translate(const int* w) {
     case static_cast<int>(HostEventKind::KeyUp): {
       HostEvent k = Event(kind);
       k.key = static_cast<UINT>(w[3]);
-      // Keys whose character comes with the key rather than as text.
-      if (kind == HostEventKind::KeyDown &&
-          (k.key == VK_RETURN || k.key == VK_BACK || k.key == VK_TAB || k.key == VK_ESCAPE))
-        k.ch = DefaultKeyChar(k.key);
+      if (kind == HostEventKind::KeyDown) k.ch = KeyPressChar(k.key);
       pending.push_back(k);
       return;
     }
