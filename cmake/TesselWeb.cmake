@@ -102,15 +102,8 @@ set(TESSEL_WEB_LINK_OPTIONS
   -sASYNCIFY -sASYNCIFY_STACK_SIZE=65536 -sGLOBAL_BASE=65536 -sALLOW_MEMORY_GROWTH
   -sENVIRONMENT=web -sEXIT_RUNTIME=0)
 target_link_options(Tessel PRIVATE ${TESSEL_WEB_LINK_OPTIONS} ${preload})
-set_property(TARGET Tessel APPEND PROPERTY LINK_DEPENDS
-             ${preload_depends} ${CMAKE_SOURCE_DIR}/platform/host/web/page.js
-             ${CMAKE_SOURCE_DIR}/platform/host/web/storage.js)
+set_property(TARGET Tessel APPEND PROPERTY LINK_DEPENDS ${preload_depends})
 
-# The page beside it.
-add_custom_command(TARGET Tessel POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -E copy_if_different
-          ${CMAKE_SOURCE_DIR}/platform/host/web/index.html ${TESSEL_WEB_SITE}/index.html
-  VERBATIM)
 include(cmake/TesselWebApp.cmake)
 
 # The computer's move timed as the game runs it (scripts/web --measure).

@@ -4,6 +4,7 @@
 # keeps all of them for offline play. The target tessel_web_site makes them all, the
 # program first; scripts/web builds it.
 #
+#   site/index.html              the page
 #   site/boot.js, page.css       the page's start and look (platform/host/web)
 #   site/manifest.webmanifest    the app's name, colours and icons
 #   site/icons/icon-192.png, icon-512.png, icon.svg
@@ -17,12 +18,6 @@
 set(web_source ${CMAKE_SOURCE_DIR}/platform/host/web)
 set(site ${TESSEL_WEB_SITE})
 
-# The help's panel runs in the page before the program, as page.js does.
-target_link_options(Tessel PRIVATE "SHELL:--pre-js ${web_source}/help.js")
-# The page is copied when the program is linked: a change of it alone links again.
-set_property(TARGET Tessel APPEND PROPERTY LINK_DEPENDS
-             ${web_source}/help.js ${web_source}/index.html)
-
 set(made "")
 function(web_copy source place)
   add_custom_command(
@@ -32,6 +27,7 @@ function(web_copy source place)
     VERBATIM)
   set(made ${made} ${site}/${place} PARENT_SCOPE)
 endfunction()
+web_copy(${web_source}/index.html index.html)
 web_copy(${web_source}/boot.js boot.js)
 web_copy(${web_source}/page.css page.css)
 web_copy(${web_source}/manifest.webmanifest manifest.webmanifest)
@@ -78,7 +74,7 @@ foreach(language de en)
 endforeach()
 
 # The service worker keeps these, and the program's three files.
-set(kept index.html Tessel.js Tessel.wasm Tessel.data)
+set(kept Tessel.js Tessel.wasm Tessel.data)
 foreach(file ${made})
   file(RELATIVE_PATH place ${site} ${file})
   list(APPEND kept ${place})
@@ -89,7 +85,7 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -DSITE=${site} "-DFILES=${kept_list}"
           -DTEMPLATE=${web_source}/sw.js.in -DOUTPUT=${site}/sw.js
           -P ${CMAKE_SOURCE_DIR}/cmake/TesselWebWorker.cmake
-  DEPENDS Tessel ${made} ${web_source}/sw.js.in ${web_source}/index.html
+  DEPENDS Tessel ${made} ${web_source}/sw.js.in
           ${CMAKE_SOURCE_DIR}/cmake/TesselWebWorker.cmake
   COMMENT "Writing the service worker"
   VERBATIM)

@@ -21,23 +21,18 @@ usage: bench/web/web_bench.py SITE-FOLDER NATIVE-TIMING TIMING-FOLDER [--quick]
 Needs python3-selenium, chromium and chromium-driver. Prints the figures; judges none.
 """
 import gzip
-import importlib.machinery
 import os
 import statistics
 import subprocess
 import sys
-import threading
 import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 ROOT = os.path.dirname(os.path.dirname(HERE))
 sys.path.insert(0, os.path.join(ROOT, "tests", "web"))
 import games_test as games  # noqa: E402  (the places on the 640 × 240 screen)
+import page_test as page  # noqa: E402  (the site served as scripts/web-serve serves it)
 import services_test as services  # noqa: E402  (a browser with a profile of its own)
-
-# The site's server as scripts/web --serve runs it: the page's policy, wasm's own type.
-web_serve = importlib.machinery.SourceFileLoader(
-    "web_serve", os.path.join(ROOT, "scripts", "web-serve")).load_module()
 
 SPLASH_SECONDS = 7   # until the board is shown without the splash
 FRAME_GOAL_MS = 1000 / 60
@@ -55,12 +50,6 @@ CanvasRenderingContext2D.prototype.putImageData = function (...args) {
   return result;
 };
 """
-
-
-def serve(folder):
-    site = web_serve.server(folder, 0, quiet=True)
-    threading.Thread(target=site.serve_forever, daemon=True).start()
-    return site
 
 
 def address(site, query=""):
@@ -130,7 +119,7 @@ def computer_move(native, folder, rounds, batches, moves):
     the same moments."""
     args = [str(batches), str(moves)]
     here, there = {}, {}
-    site = serve(folder)
+    site = page.serve(folder)
     b = browser(site)
     try:
         for _ in range(rounds):
@@ -251,7 +240,7 @@ def main():
     if quick:
         print("a quick run: too few samples for figures; it shows that each measurement runs")
     download(folder)
-    site = serve(folder)
+    site = page.serve(folder)
     try:
         first_frame(site, 1 if quick else 7)
         computer_move(native, timing, *((1, 3, 20) if quick else (3, 5, 400)))

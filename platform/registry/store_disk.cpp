@@ -129,8 +129,8 @@ bool KeepDamaged(const StoreFile& file) {
     std::string kept = n == 1 ? name : name + "-" + std::to_string(n);
     if (link(file.path.c_str(), kept.c_str()) != 0) {
       if (errno == EEXIST) continue;
-        // A file system without hard links: move it, never over another file.
 #ifdef RENAME_NOREPLACE
+      // A file system without hard links: move it, never over another file.
       if (renameat2(AT_FDCWD, file.path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno == EEXIST) continue;
         return false;

@@ -14,15 +14,12 @@ usage: tests/web/app_test.py SITE-FOLDER
 
 Needs python3-selenium, chromium and chromium-driver. Exits 0 when every check passes.
 """
-import importlib.machinery
-import importlib.util
 import json
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 import urllib.request
 
@@ -32,22 +29,8 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from page_test import CHROMIUM_FLAGS, SETTLE_SECONDS, canvas_pixels, read_png  # noqa: E402
-
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-
-
-def load_serve_script():
-    """scripts/web-serve, the site's own server (its policy header and types)."""
-    path = os.path.join(ROOT, "scripts", "web-serve")
-    loader = importlib.machinery.SourceFileLoader("web_serve", path)
-    spec = importlib.util.spec_from_loader("web_serve", loader)
-    module = importlib.util.module_from_spec(spec)
-    loader.exec_module(module)
-    return module
-
-
-web_serve = load_serve_script()
+from page_test import (CHROMIUM_FLAGS, ROOT, SETTLE_SECONDS, canvas_pixels,  # noqa: E402
+                       read_png, serve)
 
 # Records every breach of the page's policy, from before the page's own scripts run.
 RECORD_VIOLATIONS = """
@@ -79,8 +62,7 @@ class Site:
     """The site served on 127.0.0.1 until stop()."""
 
     def __init__(self, folder):
-        self.server = web_serve.server(folder, 0, quiet=True)
-        threading.Thread(target=self.server.serve_forever, daemon=True).start()
+        self.server = serve(folder)
         self.url = "http://127.0.0.1:%d/" % self.server.server_address[1]
 
     def stop(self):

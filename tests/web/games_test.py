@@ -303,21 +303,7 @@ def main():
         "touch": lambda server, runner, engine, checks: check_touch(server, runner, checks),
         "seed": check_seed,
     }
-    chosen = sys.argv[4:] or list(every)
-    if len(sys.argv) < 4 or any(name not in every for name in chosen):
-        print(__doc__.strip(), file=sys.stderr)
-        return 2
-    site, runner, engine = sys.argv[1:4]
-    server = services.serve(site)
-    checks = services.Checks()
-    try:
-        for name in chosen:
-            every[name](server, runner, engine, checks)
-    finally:
-        server.shutdown()
-    print("%s: whole games on the page in %s" % ("FAILED" if checks.failures else "passed",
-                                                 site))
-    return 1 if checks.failures else 0
+    return services.run_checks(__doc__, every, 2, "whole games on the page")
 
 
 if __name__ == "__main__":

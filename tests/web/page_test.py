@@ -6,7 +6,8 @@ runner at the same screen size, after the splash and after a tap that opens the 
 prefers (English), and in the one the address asks for (?lang=de). A setting changed on the
 page is kept when the page is left, as the native program keeps it when its session ends,
 and the page starts again with its server gone (its service worker keeps it). The help
-button opens the help file of the language in the panel over the game.
+button opens the help file of the language in the panel over the game. Turned upright as a
+phone is, the page shows the portrait screen as the native program shows it.
 
 usage: tests/web/page_test.py SITE-FOLDER TESSEL-RUN
   SITE-FOLDER  what scripts/web builds (build-web/site)
@@ -16,8 +17,8 @@ usage: tests/web/page_test.py SITE-FOLDER TESSEL-RUN
 Needs python3-selenium, chromium and chromium-driver. Exits 0 when every check passes.
 """
 import base64
-import functools
-import http.server
+import importlib.machinery
+import importlib.util
 import os
 import re
 import subprocess
@@ -132,14 +133,26 @@ def wait_for(driver, expected, what, seconds=SETTLE_SECONDS, mask=lambda shot: s
         time.sleep(0.25)
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *args):
-        pass
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 
 
-def serve(folder):
-    handler = functools.partial(QuietHandler, directory=folder)
-    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), handler)
+def load_serve_script():
+    """scripts/web-serve, the site's own server (its policy header and types)."""
+    path = os.path.join(ROOT, "scripts", "web-serve")
+    loader = importlib.machinery.SourceFileLoader("web_serve", path)
+    spec = importlib.util.spec_from_loader("web_serve", loader)
+    module = importlib.util.module_from_spec(spec)
+    loader.exec_module(module)
+    return module
+
+
+web_serve = load_serve_script()
+
+
+def serve(folder, handler=None):
+    """The folder served on a free port of 127.0.0.1 as scripts/web-serve serves the site,
+    quietly, until shutdown(); `handler` (a web_serve.QuietHandler) may serve more."""
+    server = web_serve.server(folder, 0, quiet=True, handler=handler)
     threading.Thread(target=server.serve_forever, daemon=True).start()
     return server
 
@@ -176,6 +189,27 @@ def check_page(driver, address, runner, language):
     if not wait_for(driver, screens["menu.png"], "the menu opened by a tap"):
         failures += 1
     return failures + console_errors(driver), screens
+
+
+def check_turned(driver, address, runner, language):
+    """A page turned upright, as a phone is turned: the program takes the portrait screen,
+    as the desktop's window does when it is made tall, and shows what the native program
+    shows after the same change of screen."""
+    driver.get(address)
+    width, height = 640, 240  # what CHROMIUM_FLAGS's window gets
+    screens = runner_screens(
+        runner, language, width, height,
+        ["wait 6000", "screenshot board.png", "resize 240 320", "wait 500",
+         "screenshot turned.png"], ["board.png", "turned.png"])
+    failures = 0 if wait_for(driver, screens["board.png"], "the board before the turn") else 1
+    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+        "width": 360, "height": 640, "deviceScaleFactor": 1, "mobile": True})
+    try:
+        if not wait_for(driver, screens["turned.png"], "the page turned upright"):
+            failures += 1
+    finally:
+        driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+    return failures + console_errors(driver)
 
 
 def console_errors(driver):
@@ -305,6 +339,8 @@ def main():
                     failed += kept_failures
                     if board is not None:
                         failed += check_offline(driver, server, board)
+                else:
+                    failed += check_turned(driver, address, runner, language)
                 print("%s: %s" % ("FAILED" if failed else "passed", address))
                 failures += failed
             finally:

@@ -11,14 +11,11 @@ usage: tests/web/services_test.py SITE-FOLDER TESSEL-RUN [CHECK...]
 
 Needs python3-selenium, chromium and chromium-driver. Exits 0 when every check passes.
 """
-import functools
-import http.server
 import os
 import shutil
 import subprocess
 import sys
 import tempfile
-import threading
 import time
 
 from selenium import webdriver
@@ -39,7 +36,7 @@ FLAGS = [f for f in page.CHROMIUM_FLAGS if not f.startswith("--lang=")]
 ELSEWHERE = "/no-game-here"  # a page of the same origin without the game
 
 
-class Handler(http.server.SimpleHTTPRequestHandler):
+class Handler(page.web_serve.QuietHandler):
     """The site, and a page of the same origin that runs no game (its store is left alone)."""
 
     def do_GET(self):
@@ -53,15 +50,9 @@ class Handler(http.server.SimpleHTTPRequestHandler):
         self.wfile.write(body)
         return None
 
-    def log_message(self, *args):
-        pass
-
 
 def serve(folder):
-    server = http.server.ThreadingHTTPServer(
-        ("127.0.0.1", 0), functools.partial(Handler, directory=folder))
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
+    return page.serve(folder, Handler)
 
 
 def registry_text(values, players=(0, 0)):
@@ -119,6 +110,17 @@ class Browser:
 
     def stored(self):
         return self.driver.execute_script("return localStorage.getItem(arguments[0])", KEY)
+
+    def stored_seen_from_another_tab(self):
+        """The store as a page without the game sees it in a tab of its own, which puts the
+        game's page in the background; back in the game's tab afterwards."""
+        game = self.driver.current_window_handle
+        self.driver.switch_to.new_window("tab")
+        self.driver.get(self.origin + ELSEWHERE)
+        text = self.stored()
+        self.driver.close()
+        self.driver.switch_to.window(game)
+        return text
 
     def store(self, text):
         """Puts the text where the page keeps the registry, from a page of the same origin
@@ -258,12 +260,9 @@ def check_storage(server, runner_path, checks):
         browser.tap(x, y, width)  # on again
         time.sleep(1)
         checks.expect(browser.shows(runner.board(), "the sound on again"), "the sound on again")
+        checks.expect(browser.stored_seen_from_another_tab() == quiet,
+                      "a hidden page ends nothing")
         game = driver.current_window_handle
-        driver.switch_to.new_window("tab")
-        driver.get(browser.origin + ELSEWHERE)
-        checks.expect(browser.stored() == quiet, "a hidden page ends nothing")
-        driver.close()
-        driver.switch_to.window(game)
         ended = driver.execute_script("return Module.tesselStore.ended")
         checks.expect(ended is False, "a page hidden and shown again plays on")
         driver.switch_to.new_window("tab")
@@ -280,12 +279,8 @@ def check_storage(server, runner_path, checks):
         browser.tap(x, y, width)  # off
         time.sleep(1)
         driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
-        game = driver.current_window_handle
-        driver.switch_to.new_window("tab")
-        driver.get(browser.origin + ELSEWHERE)
-        checks.expect(browser.stored() == quiet, "a frozen page keeps what a close keeps")
-        driver.close()
-        driver.switch_to.window(game)
+        checks.expect(browser.stored_seen_from_another_tab() == quiet,
+                      "a frozen page keeps what a close keeps")
         driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
         time.sleep(1)
         browser.started()
@@ -416,28 +411,36 @@ def check_sound(server, checks):
             browser.quit()
 
 
-def main():
-    every = {
-        "languages": lambda server, runner, checks: check_languages(server, runner, checks),
-        "storage": lambda server, runner, checks: check_storage(server, runner, checks),
-        "blocked": lambda server, runner, checks: check_blocked_storage(server, runner, checks),
-        "sound": lambda server, runner, checks: check_sound(server, checks),
-    }
-    chosen = sys.argv[3:] or list(every)
-    if len(sys.argv) < 3 or any(name not in every for name in chosen):
-        print(__doc__.strip(), file=sys.stderr)
+def run_checks(usage, every, tools, what):
+    """The main of a test file of the page: `sys.argv` is SITE-FOLDER, then the `tools` (the
+    native programs the checks compare with), then the names of the checks of `every` to
+    run, all of them by default. Each check is called with the site's server, the tools and
+    the Checks; the exit status says whether every check passed."""
+    arguments = sys.argv[1:]
+    chosen = arguments[1 + tools:] or list(every)
+    if len(arguments) < 1 + tools or any(name not in every for name in chosen):
+        print(usage.strip(), file=sys.stderr)
         return 2
-    site, runner = sys.argv[1], sys.argv[2]
+    site = arguments[0]
     server = serve(site)
     checks = Checks()
     try:
         for name in chosen:
-            every[name](server, runner, checks)
+            every[name](server, *arguments[1:1 + tools], checks)
     finally:
         server.shutdown()
-    print("%s: the services of the page in %s" % ("FAILED" if checks.failures else "passed",
-                                                  site))
+    print("%s: %s in %s" % ("FAILED" if checks.failures else "passed", what, site))
     return 1 if checks.failures else 0
+
+
+def main():
+    every = {
+        "languages": check_languages,
+        "storage": check_storage,
+        "blocked": check_blocked_storage,
+        "sound": lambda server, runner, checks: check_sound(server, checks),
+    }
+    return run_checks(__doc__, every, 1, "the services of the page")
 
 
 if __name__ == "__main__":

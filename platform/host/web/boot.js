@@ -17,6 +17,10 @@ var Module = (function () {
       stopped: 'The Tessel wurde angehalten: ',
       noStorage: 'Dieser Browser gibt der Seite keinen Speicher: Sie können spielen, aber ' +
           'Einstellungen und Bestenliste bleiben nicht erhalten.',
+      storageFull: 'Die Einstellungen konnten nicht gespeichert werden: der Speicher des ' +
+          'Browsers für diese Seite ist voll.',
+      ended: 'The Tessel ist beendet. ',
+      startAgain: 'Neu starten',
       close: 'Schließen',
     },
     en: {
@@ -27,6 +31,10 @@ var Module = (function () {
       stopped: 'The Tessel stopped: ',
       noStorage: 'This browser gives the page no storage: you can play, but settings and ' +
           'the best list are not kept.',
+      storageFull: 'The settings could not be kept: the browser\'s storage for this page is ' +
+          'full.',
+      ended: 'The Tessel has ended. ',
+      startAgain: 'Start again',
       close: 'Close',
     },
   };
@@ -75,18 +83,6 @@ var Module = (function () {
     document.body.appendChild(note);
   }
 
-  // Storage that throws on use (a browser that blocks the site's data): the game runs
-  // without it, and says so.
-  function storageBlocked() {
-    try {
-      if (typeof indexedDB === 'undefined' || indexedDB === null) return true;
-      window.localStorage.getItem('tessel');
-      return false;
-    } catch (e) {
-      return true;
-    }
-  }
-
   // The service worker keeps the page's files for offline play (sw.js). Where it cannot
   // register (a page not served over https or from this machine), the page runs as well.
   // It registers once the game is on the screen: its first download of every file would
@@ -112,7 +108,8 @@ var Module = (function () {
     },
     tesselShown: keepOffline,  // page.js calls it after the first frame
     tesselLanguage: chosen,
-    tesselTexts: texts,
+    tesselTexts: texts,  // the page's texts, in its language
+    tesselTextsIn: (language) => TEXTS[language] || texts,
     tesselNotice: notice,
   };
 
@@ -125,7 +122,6 @@ var Module = (function () {
     fail(texts.noWasm);
     return module;
   }
-  if (storageBlocked()) notice(texts.noStorage);
   const script = document.createElement('script');
   script.src = 'Tessel.js';
   script.async = true;

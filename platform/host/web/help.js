@@ -70,7 +70,7 @@ Module['tesselHelp'] = (function () {
 
   // Opens the help page at `url` (relative to the page), its bar in `language`.
   help.open = function (url, language) {
-    const closeText = language === 'de' ? 'Schließen' : 'Close';
+    const closeText = Module['tesselTextsIn'](language).close;
     if (help.panel === null) help.panel = make();
     const close = help.panel.querySelector('#help-close');
     close.title = closeText;

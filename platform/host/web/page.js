@@ -240,11 +240,11 @@ Module['tesselPage'] = (function () {
     Module.canvas.style.visibility = 'hidden';
     const note = document.createElement('div');
     note.id = 'ended';
-    const german = chosenLanguage() === 'de';
-    note.append(german ? 'The Tessel ist beendet. ' : 'The Tessel has ended. ');
+    const texts = Module['tesselTexts'];
+    note.append(texts.ended);
     const again = document.createElement('a');
     again.href = window.location.href;
-    again.textContent = german ? 'Neu starten' : 'Start again';
+    again.textContent = texts.startAgain;
     note.append(again);
     document.body.append(note);
   };

@@ -48,9 +48,8 @@ Module['tesselStore'] = (function () {
   }
 
   // A note at the foot of the page (boot.js's, one at a time), in the page's language.
-  function note(english, german) {
-    const text = document.documentElement.lang === 'en' ? english : german;
-    if (Module['tesselNotice']) Module['tesselNotice'](text);
+  function note(text) {
+    if (Module['tesselNotice']) Module['tesselNotice'](Module['tesselTexts'][text]);
   }
 
   // Before the program: the kept file into its place, and the registry told where it is.
@@ -59,7 +58,7 @@ Module['tesselStore'] = (function () {
     FS.mkdirTree(FILE.substring(0, FILE.lastIndexOf('/')));
     store.storage = openStorage();
     if (store.storage === null) {
-      if (Module['tesselNotice']) Module['tesselNotice'](Module['tesselTexts'].noStorage);
+      note('noStorage');
       return;
     }
     const text = store.storage.getItem(KEY);
@@ -73,9 +72,7 @@ Module['tesselStore'] = (function () {
       store.storage.setItem(KEY, toText(FS.readFile(path)));
       store.kept += 1;
     } catch (e) {
-      note('The settings could not be kept: the browser\'s storage for this page is full.',
-           'Die Einstellungen konnten nicht gespeichert werden: der Speicher des Browsers ' +
-               'für diese Seite ist voll.');
+      note('storageFull');
     }
   };
 
