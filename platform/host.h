@@ -41,21 +41,26 @@
 #include "platform/types.h"
 
 // What a host reports. Coordinates are screen pixels, times are the host clock.
+// The numbers are fixed: the browser's page is handed this table at start and queues events
+// by them.
 enum class HostEventKind {
-  Press,       // the stylus (left mouse button) touches the screen at (x, y)
-  Move,        // the stylus moves to (x, y)
-  Release,     // the stylus leaves the screen at (x, y)
-  KeyDown,     // key goes down; ch is the character it types when TranslateMessage should make one
-  KeyUp,       // key goes up
-  Char,        // a typed character ch that comes without a key (text input)
-  FocusIn,     // the host window got the keyboard focus
-  FocusOut,    // the host window lost it
-  Close,       // the user asked to close the host window
-  SessionEnd,  // the session ends (an ending signal, the desktop's logout): the program
-               // saves what a close saves and ends, without a question, with exit code x
-  Resize,      // the screen is now x × y pixels
-  Wake,        // a watched descriptor is readable
-  Wheel,       // the mouse wheel turned by `wheel` where the stylus last was
+  Press = 0,       // the stylus (left mouse button) touches the screen at (x, y)
+  Move = 1,        // the stylus moves to (x, y)
+  Release = 2,     // the stylus leaves the screen at (x, y)
+  KeyDown = 3,     // key goes down; ch is the character it types when TranslateMessage should
+                   // make one
+  KeyUp = 4,       // key goes up
+  Char = 5,        // a typed character ch that comes without a key (text input)
+  FocusIn = 6,     // the host window got the keyboard focus
+  FocusOut = 7,    // the host window lost it
+  Close = 8,       // the user asked to close the host window
+  SessionEnd = 9,  // the session ends (an ending signal, the desktop's logout): the program
+                   // saves what a close saves and ends, without a question, with exit code x
+  Resize = 10,     // the screen is now x × y pixels
+  Wake = 11,       // a watched descriptor is readable
+  Wheel = 12,      // the mouse wheel turned by `wheel` where the stylus last was
+  Suspend = 13,    // the host may be ended unseen from now on (a page hidden or frozen): the
+                   // program keeps at once what a close keeps, and goes on (WM_POWERBROADCAST)
 };
 
 struct HostEvent {
@@ -138,6 +143,20 @@ struct Host {
   // files do not outlast the process (a browser's) keeps the file where it lasts, at once.
   // Null when the file system lasts.
   void (*registryWritten)(const char* path) = nullptr;
+  // Called when an edit control takes the keyboard focus, with its place in screen pixels,
+  // and with null when no edit control has it any more: a host whose keyboard appears on
+  // the screen (a phone's) shows it and sends what is typed as Char and KeyDown events.
+  // Null when the host's keyboard is always there.
+  void (*textInput)(const RECT* place) = nullptr;
+  // Called with the record of the game in progress after each of its completed moves, and
+  // with null and 0 when no game is in progress any more: a host whose process may be ended
+  // unseen (a browser's page) keeps it where it outlasts the process. Null when the game
+  // lasts as long as the process (the desktop).
+  void (*keepGame)(const void* data, size_t bytes) = nullptr;
+  // Called once at the program's start: the game the host kept, at most `capacity` bytes
+  // into `data`; returns its size (larger than capacity: call again with room enough), 0
+  // when none is kept. Null with keepGame.
+  size_t (*keptGame)(void* data, size_t capacity) = nullptr;
 };
 
 // Installs the host and starts the window manager afresh: no windows, classes, timers or

@@ -54,6 +54,11 @@ constexpr UINT WM_LBUTTONDBLCLK = 0x0203;
 constexpr UINT WM_MOUSEWHEEL = 0x020A;
 constexpr int WHEEL_DELTA = 120;
 constexpr UINT WM_CAPTURECHANGED = 0x0215;
+// The power or the host is about to suspend the program (wParam PBT_APMSUSPEND), which may
+// then be ended without a further word: every top-level window keeps at once what it would
+// keep at its close, and goes on.
+constexpr UINT WM_POWERBROADCAST = 0x0218;
+constexpr WPARAM PBT_APMSUSPEND = 0x0004;
 constexpr UINT WM_NCHITTEST = 0x0084;  // lParam: the screen point; the answer is an HT code
 constexpr UINT WM_HIBERNATE = 0x03FF;  // the platform is low on memory
 constexpr UINT WM_USER = 0x0400;

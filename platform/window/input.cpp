@@ -210,6 +210,15 @@ void EndSession(int code) {
       if (!w->destroying) Call(w, WM_ENDSESSION, ends ? TRUE : FALSE, 0);
 }
 
+// The host may end the program unseen from now on: every top-level window keeps what it
+// would keep at its close.
+void Suspend() {
+  std::vector<HWND> tops = state->topLevels;
+  for (HWND h : tops)
+    if (Wnd* w = Find(h); w != nullptr && !w->destroying)
+      Call(w, WM_POWERBROADCAST, PBT_APMSUSPEND, 0);
+}
+
 bool OwnedByChain(Wnd* w, HWND owner) {
   for (Wnd* o = Find(w->owner); o != nullptr; o = Find(o->owner))
     if (o->handle == owner) return true;
@@ -258,6 +267,9 @@ void HandleHostEvent(const HostEvent& e) {
       break;
     case HostEventKind::Wheel:
       Wheel(e);
+      break;
+    case HostEventKind::Suspend:
+      Suspend();
       break;
   }
   state->callDepth--;
