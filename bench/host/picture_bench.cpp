@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/host/sdl/picture.h"
+#include "platform/screen.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "app/app.h"
 #include "platform/commctrl.h"
 #include "platform/headless.h"
-#include "platform/host/sdl/sdl_host.h"
+#include "platform/screen.h"
 #include "platform/window.h"
 #include "render/layout.h"
 #include "shell/cmdband.h"
@@ -139,7 +139,7 @@ class ResizeTest : public ProgramTest, public testing::WithParamInterface<Deskto
 // The program started on the screen a resize to that window size chooses.
 TEST_P(ResizeTest, EveryWindowSizeComesToAScreenAtWhichTheLayoutHolds) {
   DesktopCase c = GetParam();
-  ScreenFit fit = FitScreenToWindow(c.windowWidth, c.windowHeight);
+  ScreenFit fit = FitScreen(c.windowWidth, c.windowHeight, 1);
   ASSERT_GT(fit.width, 0);
   Screen(fit.width, fit.height);
   Step([&] {
@@ -152,7 +152,7 @@ TEST_P(ResizeTest, EveryWindowSizeComesToAScreenAtWhichTheLayoutHolds) {
 // And the same screen reached by resizing from the start's screen.
 TEST_P(ResizeTest, AResizedScreenHoldsItsLayoutToo) {
   DesktopCase c = GetParam();
-  ScreenFit fit = FitScreenToWindow(c.windowWidth, c.windowHeight);
+  ScreenFit fit = FitScreen(c.windowWidth, c.windowHeight, 1);
   Screen(480, 240);
   Step([&] {
     PassSplash();

@@ -1,10 +1,10 @@
 // The SDL host as a user meets it: settings from the environment, the scale that fits the
-// display, the picture of the screen in a window of any size, the window's title as X
-// properties, the message without a display, the exit code carried by the quit message, a
-// second start that raises the first, the ending signals, and a display or window that
-// goes away. Most programs run on SDL's dummy video driver, so no display is needed; the
-// window's own behaviour is tested on a virtual X display. Children are waited for through
-// their output and their end, each bounded by a minute, never by a pause.
+// display, the window's title as X properties, the message without a display, the exit code
+// carried by the quit message, a second start that raises the first, the ending signals, and
+// a display or window that goes away. Most programs run on SDL's dummy video driver, so no
+// display is needed; the window's own behaviour is tested on a virtual X display. Children
+// are waited for through their output and their end, each bounded by a minute, never by a
+// pause. The picture of the screen in a window of any size is every host's (tests/screen).
 #include "platform/host/sdl/sdl_host.h"
 
 #include <fcntl.h>
@@ -31,7 +31,6 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/sdl/picture.h"
 #include "platform/host/sdl/title.h"
 #include "tests/support/child.h"
 
@@ -195,27 +194,6 @@ struct ScaleCase {
   bool note;      // whether a line on standard error explains it
 };
 
-struct SizeCase {
-  const char* text;
-  bool ok;
-  int width, height;
-};
-
-TEST(ParseScreenSize, AcceptsOnlyWholeSidesWithinTheLimits) {
-  const SizeCase cases[] = {
-      {"480x240", true, 480, 240}, {"240X320", true, 240, 320}, {"160x4096", true, 160, 4096},
-      {"159x240", false, 0, 0},    {"480x4097", false, 0, 0},   {"480", false, 0, 0},
-      {"x240", false, 0, 0},       {"480x", false, 0, 0},       {"-480x240", false, 0, 0},
-      {"480x240x1", false, 0, 0},  {"4 80x240", false, 0, 0},   {"0000480x240", false, 0, 0},
-  };
-  for (const SizeCase& c : cases) {
-    int w = -1, h = -1;
-    EXPECT_EQ(ParseScreenSize(c.text, &w, &h), c.ok) << c.text;
-    EXPECT_EQ(w, c.ok ? c.width : -1) << c.text;
-    EXPECT_EQ(h, c.ok ? c.height : -1) << c.text;
-  }
-}
-
 TEST(ChooseScaleTest, TheLargestWholeFactorThatFitsUnlessOneIsAskedFor) {
   const ScaleCase cases[] = {
       {1024, 768, 640, 480, 0, 1, false},   // the default: only 1 fits
@@ -281,62 +259,6 @@ TEST(ChooseScaleTest, TheNoteNamesTheScaleAndTheDisplay) {
   EXPECT_NE(got.note.find("using 2"), std::string::npos) << got.note;
 }
 
-struct FitCase {
-  int windowWidth, windowHeight;  // as the desktop resized the window
-  ScreenFit fit;                  // the screen and scale chosen
-};
-
-TEST(FitScreenToWindowTest, ASupportedScreenOfTheWindowsShapeAtTheLargestWholeFactor) {
-  const FitCase cases[] = {
-      {960, 480, {480, 240, 2}},    // the start's window: unchanged
-      {480, 240, {480, 240, 1}},    //
-      {1920, 1080, {480, 240, 4}},  // fills 1920 × 960
-      {1366, 768, {640, 240, 2}},   // 1280 × 480 covers more than 960 × 480
-      {1080, 1920, {480, 800, 2}},  // portrait
-      {720, 960, {240, 320, 3}},    // a portrait start at scale 3
-      {300, 700, {240, 320, 1}},    // 480 × 640 does not fit, nor 240 × 320 at 2
-      {500, 500, {480, 240, 1}},    // square counts as landscape
-      {481, 479, {480, 240, 1}},    //
-      {3840, 2160, {480, 240, 8}},  // never beyond 8
-      {1000, 250, {640, 240, 1}},   // a long strip
-      {320, 240, {480, 240, 0}},    // no screen fits: the least shrunk of its shape
-      {240, 320, {240, 320, 1}},    //
-      {240, 240, {480, 240, 0}},    // smaller than any screen: shrunk
-      {160, 160, {480, 240, 0}},    //
-      {4096, 160, {480, 240, 0}},   // too low for any screen
-      {160, 4096, {240, 320, 0}},   // too narrow for any screen
-  };
-  for (const FitCase& c : cases) {
-    std::string where = std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight);
-    ScreenFit got = FitScreenToWindow(c.windowWidth, c.windowHeight);
-    EXPECT_EQ(got.width, c.fit.width) << where;
-    EXPECT_EQ(got.height, c.fit.height) << where;
-    EXPECT_EQ(got.scale, c.fit.scale) << where;
-    bool supported = false;
-    for (int i = 0; i < SUPPORTED_SCREEN_COUNT; ++i)
-      supported |=
-          SUPPORTED_SCREENS[i].width == got.width && SUPPORTED_SCREENS[i].height == got.height;
-    EXPECT_TRUE(supported) << where;
-    // A whole factor always fits the window.
-    EXPECT_LE(got.width * got.scale, c.windowWidth) << where;
-    EXPECT_LE(got.height * got.scale, c.windowHeight) << where;
-  }
-}
-
-// Both orientations are reachable by resizing, each at scales 1 to 8.
-TEST(FitScreenToWindowTest, EverySupportedScreenIsReachedAtEveryScale) {
-  for (int i = 0; i < SUPPORTED_SCREEN_COUNT; ++i) {
-    ScreenSize s = SUPPORTED_SCREENS[i];
-    for (int scale = 1; scale <= 8; ++scale) {
-      ScreenFit got = FitScreenToWindow(s.width * scale, s.height * scale);
-      std::string where =
-          std::to_string(s.width) + "x" + std::to_string(s.height) + " at " + std::to_string(scale);
-      EXPECT_EQ(got.height > got.width, s.height > s.width) << where;
-      EXPECT_EQ(got.width * got.scale, s.width * scale) << where;  // fills the window's width
-    }
-  }
-}
-
 struct StartWindowCase {
   int usableWidth, usableHeight;  // the display's usable area, 0 × 0 when unknown
   int screenWidth, screenHeight;
@@ -368,187 +290,6 @@ TEST(ChooseScaleTest, TheWindowIsNeverMadeLargerThanTheUsableArea) {
                             std::to_string(c.windowHeight)) != std::string::npos,
               shrunk)
         << where << ": " << got.note;
-  }
-}
-
-struct PictureCase {
-  int windowWidth, windowHeight;  // as the desktop resized the window
-  int screenWidth, screenHeight;  // the screen chosen for it
-  Picture picture;                // where it goes and how it is magnified
-};
-
-// The screen is chosen as before; its picture is the largest that fits the window, exact
-// at a whole factor, else magnified to the next whole factor and brought down.
-TEST(PlacePictureTest, TheLargestPictureThatFitsTheWindow) {
-  const PictureCase cases[] = {
-      {960, 480, 480, 240, {480, 240, 0, 0, 960, 480, 2, true}},        // the start's window
-      {1920, 1080, 480, 240, {480, 240, 0, 60, 1920, 960, 4, true}},    // fills the width
-      {3840, 2160, 480, 240, {480, 240, 0, 120, 3840, 1920, 8, true}},  //
-      {800, 600, 800, 480, {800, 480, 0, 60, 800, 480, 1, true}},       // 800 × 480 at 1
-      {1200, 400, 640, 240, {640, 240, 66, 0, 1067, 400, 2, false}},    // was 640 × 240 at 1
-      {600, 400, 480, 240, {480, 240, 0, 50, 600, 300, 2, false}},      // was 480 × 240 at 1
-      {1000, 500, 480, 240, {480, 240, 20, 10, 960, 480, 2, true}},     // a little past 2
-      {1100, 550, 480, 240, {480, 240, 0, 0, 1100, 550, 3, false}},     // well past 2
-      {961, 481, 480, 240, {480, 240, 0, 0, 960, 480, 2, true}},        // one pixel past 2
-      {1366, 768, 640, 240, {640, 240, 0, 128, 1366, 512, 3, false}},   //
-      {540, 760, 240, 320, {240, 320, 0, 20, 540, 720, 3, false}},      // portrait
-      {500, 700, 240, 320, {240, 320, 10, 30, 480, 640, 2, true}},      // a thin frame
-      {1080, 1920, 480, 800, {480, 800, 0, 60, 1080, 1800, 3, false}},  //
-      {720, 960, 240, 320, {240, 320, 0, 0, 720, 960, 3, true}},        //
-      {240, 240, 480, 240, {480, 240, 0, 60, 240, 120, 1, false}},      // shrunk
-      {4096, 160, 480, 240, {480, 240, 1888, 0, 320, 160, 1, false}},   //
-  };
-  for (const PictureCase& c : cases) {
-    std::string where = std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight);
-    ScreenFit fit = FitScreenToWindow(c.windowWidth, c.windowHeight);
-    EXPECT_EQ(fit.width, c.screenWidth) << where;
-    EXPECT_EQ(fit.height, c.screenHeight) << where;
-    Picture got = PlacePicture(c.windowWidth, c.windowHeight, fit.width, fit.height);
-    const Picture& want = c.picture;
-    EXPECT_EQ(got.screenWidth, want.screenWidth) << where;
-    EXPECT_EQ(got.screenHeight, want.screenHeight) << where;
-    EXPECT_EQ(got.x, want.x) << where;
-    EXPECT_EQ(got.y, want.y) << where;
-    EXPECT_EQ(got.width, want.width) << where;
-    EXPECT_EQ(got.height, want.height) << where;
-    EXPECT_EQ(got.factor, want.factor) << where;
-    EXPECT_EQ(got.exact, want.exact) << where;
-  }
-}
-
-// Whatever the window, the picture fits it, fills one side, keeps the screen's shape to a
-// pixel and sits in the middle; a whole factor is exact.
-TEST(PlacePictureTest, ThePictureFillsOneSideAndKeepsTheShape) {
-  for (int i = 0; i < SUPPORTED_SCREEN_COUNT; ++i) {
-    ScreenSize s = SUPPORTED_SCREENS[i];
-    for (int w = 160; w <= 2000; w += 37)
-      for (int h = 160; h <= 2000; h += 41) {
-        Picture p = PlacePicture(w, h, s.width, s.height);
-        std::string where = std::to_string(s.width) + "x" + std::to_string(s.height) + " in " +
-                            std::to_string(w) + "x" + std::to_string(h);
-        // Filled, or a whole factor that fills 15/16 of the side that limits it.
-        if (p.exact && p.factor >= 1 && (p.width != w && p.height != h)) {
-          ASSERT_TRUE(p.width * 16 >= w * 15 || p.height * 16 >= h * 15) << where;
-          ASSERT_TRUE(p.width + s.width > w || p.height + s.height > h) << where;
-        } else {
-          ASSERT_TRUE(p.width == w || p.height == h) << where;
-        }
-        ASSERT_LE(p.x + p.width, w) << where;
-        ASSERT_LE(p.y + p.height, h) << where;
-        ASSERT_LE(std::abs(w - p.width - 2 * p.x), 1) << where;
-        ASSERT_LE(std::abs(h - p.height - 2 * p.y), 1) << where;
-        ASSERT_LE(
-            std::abs(static_cast<long>(p.width) * s.height - static_cast<long>(p.height) * s.width),
-            std::max(s.width, s.height))
-            << where;
-        ASSERT_EQ(p.exact, p.width == s.width * p.factor && p.height == s.height * p.factor)
-            << where;
-        ASSERT_LE(p.width, s.width * p.factor) << where;  // magnified, then brought down
-      }
-  }
-}
-
-struct PointCase {
-  int windowWidth, windowHeight, screenWidth, screenHeight;
-  int windowX, windowY;  // a window pixel
-  int x, y;              // the screen pixel it shows
-};
-
-TEST(WindowToScreenTest, TheMouseFindsThePixelItPointsAtThroughAnyScale) {
-  const PointCase cases[] = {
-      {960, 480, 480, 240, 21, 41, 10, 20},      // a whole factor, as before
-      {960, 480, 480, 240, 959, 479, 479, 239},  //
-      {600, 400, 480, 240, 13, 75, 10, 20},      // 1.25, below a band of 50
-      {600, 400, 480, 240, 0, 50, 0, 0},         // the picture's first pixel
-      {600, 400, 480, 240, 599, 349, 479, 239},  // and its last
-      {600, 400, 480, 240, 0, 49, 0, -1},        // the band above it
-      {600, 400, 480, 240, 0, 350, 0, 240},      // and below it
-      {1200, 400, 640, 240, 66, 0, 0, 0},        // 1.67, beside bands of 66
-      {1200, 400, 640, 240, 65, 0, -1, 0},       //
-      {1200, 400, 640, 240, 1132, 399, 639, 239}, {1200, 400, 640, 240, 1133, 0, 640, 0},  //
-      {540, 760, 240, 320, 23, 66, 10, 20},      // portrait at 2.25
-      {500, 700, 240, 320, 30, 70, 10, 20},      // 2, in a thin frame
-      {240, 240, 480, 240, 0, 60, 1, 1},         // shrunk to a half: between 0 and 1
-      {240, 240, 480, 240, 239, 179, 479, 239},  //
-  };
-  for (const PointCase& c : cases) {
-    Picture p = PlacePicture(c.windowWidth, c.windowHeight, c.screenWidth, c.screenHeight);
-    int x = 0, y = 0;
-    WindowToScreen(p, c.windowX, c.windowY, &x, &y);
-    std::string where = std::to_string(c.windowX) + "," + std::to_string(c.windowY) + " in " +
-                        std::to_string(c.windowWidth) + "x" + std::to_string(c.windowHeight);
-    EXPECT_EQ(x, c.x) << where;
-    EXPECT_EQ(y, c.y) << where;
-  }
-}
-
-// A picture in screen colours, one character a pixel: B black, W white, G the half of each.
-std::vector<std::string> Drawn(const std::vector<std::string>& screen, int windowWidth,
-                               int windowHeight) {
-  int width = static_cast<int>(screen[0].size()), height = static_cast<int>(screen.size());
-  std::vector<uint32_t> pixels;
-  for (const std::string& row : screen)
-    for (char c : row) pixels.push_back(c == 'W' ? 0xFFFFFF : 0x000000);
-  Picture p = PlacePicture(windowWidth, windowHeight, width, height);
-  std::vector<uint32_t> out(static_cast<size_t>(p.width) * p.height, 0x123456);
-  DrawPicture(pixels.data(), p, out.data(), static_cast<size_t>(p.width));
-  std::vector<std::string> rows;
-  for (int y = 0; y < p.height; ++y) {
-    std::string row;
-    for (int x = 0; x < p.width; ++x) {
-      uint32_t c = out[static_cast<size_t>(y) * p.width + x];
-      row += c == 0xFFFFFF ? 'W' : c == 0 ? 'B' : c == 0x7F7F7F ? 'G' : '?';
-    }
-    rows.push_back(row);
-  }
-  return rows;
-}
-
-TEST(DrawPictureTest, AWholeFactorIsExactAndBetweenOnlyTheEdgesAreBlended) {
-  const std::vector<std::string> screen = {
-      "BWBW",
-      "WBWB",
-  };
-  // 2×: each pixel a square, nothing blended.
-  EXPECT_EQ(Drawn(screen, 8, 4), (std::vector<std::string>{
-                                     "BBWWBBWW",
-                                     "BBWWBBWW",
-                                     "WWBBWWBB",
-                                     "WWBBWWBB",
-                                 }));
-  // 1.5×: 2× brought down; a window pixel that straddles two screen pixels shows both.
-  EXPECT_EQ(Drawn(screen, 6, 3), (std::vector<std::string>{
-                                     "BGWBGW",
-                                     "GGGGGG",
-                                     "WGBWGB",
-                                 }));
-}
-
-// Every window pixel shows one screen pixel or blends two neighbours, and each edge
-// between two screen pixels softens at most one window pixel: the picture stays crisp.
-TEST(DrawPictureTest, EachEdgeBlendsAtMostOneWindowPixel) {
-  for (int side : {240, 320, 480, 640, 800}) {
-    for (int picture = side / 2; picture <= side * 9; picture += 13) {
-      int factor = (picture + side - 1) / side;
-      int blended = 0, last = 0;
-      std::string fault;
-      for (int i = 0; i < picture && fault.empty(); ++i) {
-        PictureTap t = TapOf(i, side, factor, picture);
-        if (t.from < last || t.to > side - 1 || (t.to != t.from && t.to != t.from + 1) ||
-            (t.weight == 0) != (t.to == t.from) || (picture % side == 0 && t.weight != 0))
-          fault = "pixel " + std::to_string(i) + ": " + std::to_string(t.from) + "-" +
-                  std::to_string(t.to) + " weight " + std::to_string(t.weight);
-        blended += t.weight != 0;
-        last = t.from;
-      }
-      std::string where = std::to_string(side) + " to " + std::to_string(picture);
-      EXPECT_EQ(fault, "") << where;
-      EXPECT_EQ(TapOf(0, side, factor, picture).from, 0) << where;
-      if (picture >= side) {
-        EXPECT_LE(blended, side - 1) << where;
-        EXPECT_EQ(TapOf(picture - 1, side, factor, picture).from, side - 1) << where;
-      }
-    }
   }
 }
 
@@ -926,10 +667,11 @@ TEST_F(XDisplayTest, MouseKeysAndResizeReachTheProgramThroughTheScale) {
   Xdotool("mousemove --sync --window " + id + " 99 10 click 1");
   Xdotool("mousemove --sync --window " + id + " 899 299 click 1");
   EXPECT_EQ(NextPress(probe.out), "down 639 239");
-  // Taller than wide: portrait, 240 × 320 across 540 × 760 between bands of 20.
+  // Taller than wide: portrait, 480 × 640 across 540 × 720 between bands of 20 (240 × 320
+  // at 2 would cover as much: the larger screen, which holds the whole command band).
   Xdotool("windowsize --sync " + id + " 540 760");
-  EXPECT_TRUE(WaitFor(probe.out, "size 240 320"));
-  Xdotool("mousemove --sync --window " + id + " 23 66 click 1");
+  EXPECT_TRUE(WaitFor(probe.out, "size 480 640"));
+  Xdotool("mousemove --sync --window " + id + " 11 42 click 1");
   EXPECT_TRUE(WaitFor(probe.out, "down 10 20"));
 
   Xdotool("key q");

@@ -7,7 +7,7 @@
 #include <string>
 
 #include "platform/headless.h"
-#include "platform/host/sdl/settings.h"
+#include "platform/screen.h"
 #include "platform/window.h"
 #include "tools/helpviewer/viewer.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/host/sdl/settings.h"  // the screen sizes a host accepts
+#include "platform/screen.h"  // the screen sizes a host accepts
 #include "platform/utf.h"
 
 enum class StepKind {

@@ -7,9 +7,9 @@
 #include <chrono>
 #include <string>
 
-#include "platform/host/sdl/settings.h"
 #include "platform/host/sdl/state.h"
 #include "platform/host/sdl/x11.h"
+#include "platform/screen.h"
 #include "platform/utf.h"
 #include "platform/window.h"
 
@@ -75,13 +75,13 @@ void Pointer(HostEventKind kind, int wx, int wy) {
 }
 
 // The desktop resized the window: the screen becomes the supported one that fits it best
-// (see FitScreenToWindow), shown as the largest picture that fits. A window that already
+// (FitScreen at a pixel ratio of 1), shown as the largest picture that fits. A window that already
 // shows the screen whole at a whole factor, as at the start, keeps it.
 void Resized(int windowWidth, int windowHeight) {
   bool kept =
       sh.scale > 0 && windowWidth == sh.width * sh.scale && windowHeight == sh.height * sh.scale;
-  ScreenFit fit = kept ? ScreenFit{sh.width, sh.height, sh.scale}
-                       : FitScreenToWindow(windowWidth, windowHeight);
+  ScreenFit fit =
+      kept ? ScreenFit{sh.width, sh.height, sh.scale} : FitScreen(windowWidth, windowHeight, 1);
   sh.scale = fit.scale;
   if (fit.width == sh.width && fit.height == sh.height) {
     if (sh.shown) Present(ComposeScreen());  // the same screen in another picture

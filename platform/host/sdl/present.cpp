@@ -1,5 +1,5 @@
 // The SDL host's window: the composed screen shown as the largest picture that fits it
-// (picture.h), through SDL's window surface: no GL library is loaded, which keeps the start
+// (platform/screen.h), through SDL's window surface: no GL library is loaded, which keeps the start
 // quick and the memory small. Also the window's title, its icon and its raise.
 #include <SDL.h>
 

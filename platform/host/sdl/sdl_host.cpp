@@ -21,9 +21,9 @@
 #include <thread>
 
 #include "platform/host.h"
-#include "platform/host/sdl/picture.h"
 #include "platform/host/sdl/state.h"
 #include "platform/host/sdl/x11.h"
+#include "platform/screen.h"
 
 namespace sdl {
 

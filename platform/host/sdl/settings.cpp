@@ -11,22 +11,18 @@
 // TESSEL_SEED=S seeds the pseudo-random numbers; it is checked here with the others, so
 // that a malformed one is refused at the start rather than silently ignored.
 //
-// Resizing the window never squeezes the game into a screen its layout was not made for:
-// the screen changes only among the handheld screens below, at which every panel holds
-// its boxes and the board and every command are in view, the one that fills most of the
-// window at a whole factor. The host then shows it as the largest picture that fits the
-// window (picture.h), exactly at a whole factor, in black bands. Dragging the window
-// taller than wide turns the game to portrait, wider than tall to landscape; the command
-// band is built for the new width as at a start with it.
+// Resizing the window chooses the screen by every host's rule, at a pixel ratio of 1
+// (FitScreen, platform/screen.h); the host then shows it as the largest picture that fits
+// the window (PlacePicture), exactly at a whole factor, in black bands.
 #include "platform/host/sdl/settings.h"
 
 #include <algorithm>
 #include <cstdlib>
-#include <iterator>
 #include <string>
+#include <string_view>
 
-#include "platform/host/sdl/picture.h"
 #include "platform/random.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -48,15 +44,6 @@ std::string Size(int width, int height) {
   return std::to_string(width) + "\u00d7" + std::to_string(height);
 }
 
-// The window pixels a screen covers at a scale.
-long Cover(const ScreenSize& s, int scale) {
-  return static_cast<long>(s.width) * scale * s.height * scale;
-}
-
-bool Portrait(int width, int height) {
-  return height > width;
-}
-
 // The value as one line of standard error shows it: at most 200 bytes, each control
 // character a '?'.
 std::string Printable(const std::string& value) {
@@ -67,55 +54,6 @@ std::string Printable(const std::string& value) {
 }
 
 }  // namespace
-
-const ScreenSize SUPPORTED_SCREENS[] = {
-    // Landscape. Screens nearer square (640 × 480, 800 × 600) push the turn arrows out of
-    // their panels onto the board.
-    {480, 240},
-    {640, 240},
-    {800, 480},
-    // Portrait.
-    {240, 320},
-    {480, 640},
-    {480, 800},
-};
-const int SUPPORTED_SCREEN_COUNT = static_cast<int>(std::size(SUPPORTED_SCREENS));
-
-ScreenFit FitScreenToWindow(int windowWidth, int windowHeight) {
-  windowWidth = std::max(windowWidth, 1);
-  windowHeight = std::max(windowHeight, 1);
-  bool portrait = Portrait(windowWidth, windowHeight);
-  // The best whole-factor fit in one orientation; scale 0 when none fits.
-  auto best = [&](bool inPortrait) {
-    ScreenFit fit;
-    fit.scale = 0;
-    long covered = 0;
-    for (const ScreenSize& s : SUPPORTED_SCREENS) {
-      if (Portrait(s.width, s.height) != inPortrait) continue;
-      int scale = std::min({MAX_SCALE, windowWidth / s.width, windowHeight / s.height});
-      if (scale >= 1 && Cover(s, scale) > covered) {
-        fit = {s.width, s.height, scale};
-        covered = Cover(s, scale);
-      }
-    }
-    return fit;
-  };
-  ScreenFit fit = best(portrait);
-  if (fit.scale == 0) fit = best(!portrait);
-  if (fit.scale != 0) return fit;
-  // Nothing fits: the screen of the window's orientation that needs the least shrinking.
-  double least = 0;
-  for (const ScreenSize& s : SUPPORTED_SCREENS) {
-    if (Portrait(s.width, s.height) != portrait) continue;
-    double factor = std::min(static_cast<double>(windowWidth) / s.width,
-                             static_cast<double>(windowHeight) / s.height);
-    if (factor > least) {
-      least = factor;
-      fit = {s.width, s.height, 0};
-    }
-  }
-  return fit;
-}
 
 ScaleChoice ChooseScale(int usableWidth, int usableHeight, int screenWidth, int screenHeight,
                         int requested) {
@@ -148,18 +86,6 @@ ScaleChoice ChooseScale(int usableWidth, int usableHeight, int screenWidth, int 
     window(requested);
   }
   return choice;
-}
-
-bool ParseScreenSize(std::string_view text, int* width, int* height) {
-  size_t x = text.find_first_of("xX");
-  int w = 0, h = 0;
-  if (x == std::string_view::npos || !Number(text.substr(0, x), &w) ||
-      !Number(text.substr(x + 1), &h) || std::min(w, h) < MIN_SCREEN_SIDE ||
-      std::max(w, h) > MAX_SCREEN_SIDE)
-    return false;
-  *width = w;
-  *height = h;
-  return true;
 }
 
 bool ReadSdlSettings(SdlSettings* settings, std::string* error) {

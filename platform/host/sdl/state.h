@@ -4,12 +4,13 @@
 //                 ending where the process stands
 //   events.cpp    SDL's events as host events, the clock, and the wait for input
 //   present.cpp   the composed screen shown in the window; the window's title, icon, raise
-//   picture.cpp   where the screen goes in the window and how it is scaled (no SDL)
 //   audio.cpp     sounds
 //   signals.cpp   the ending signals
 //   watcher.cpp   the thread that wakes the wait: another instance's request, a signal
 //   x11.cpp       what the display needs done by hand (X errors, titles, the session bus)
-//   settings.cpp  the settings from the environment and the screen a window fits (no SDL)
+//   settings.cpp  the settings from the environment and the first window's scale (no SDL)
+// The screen a resized window chooses, where it goes in the window and how it is scaled
+// are every host's (platform/screen.h).
 #pragma once
 
 #include <SDL.h>
@@ -20,7 +21,7 @@
 #include <thread>
 
 #include "platform/host.h"
-#include "platform/host/sdl/picture.h"
+#include "platform/screen.h"
 
 namespace sdl {
 

@@ -8,8 +8,8 @@
 #include <cmath>
 #include <deque>
 
-#include "platform/host/sdl/settings.h"
 #include "platform/host/web/state.h"
+#include "platform/screen.h"
 #include "platform/window.h"
 
 // The next queued event of the page into words[6]: kind, x, y, key, character, wheel.
@@ -18,11 +18,13 @@ EM_JS(bool, tessel_web_take, (int* words), { return Module.tesselPage.take(words
 EM_ASYNC_JS(void, tessel_web_sleep, (double ms), { await Module.tesselPage.sleep(ms); });
 EM_JS(int, tessel_web_page_width, (), { return Module.tesselPage.size()[0]; });
 EM_JS(int, tessel_web_page_height, (), { return Module.tesselPage.size()[1]; });
+// The page's device pixels per CSS pixel, in thousandths.
+EM_JS(int, tessel_web_page_ratio, (), { return Module.tesselPage.size()[2]; });
 
 namespace web {
 namespace {
 
-constexpr int PAGE_RESIZED = 100;  // page.js: the page has a new size
+constexpr int PAGE_RESIZED = 100;  // page.js: the page has a new size or pixel ratio
 
 std::deque<HostEvent> pending;  // translated, not yet taken
 
@@ -37,21 +39,21 @@ void Pointer(HostEventKind kind, int px, int py) {
   if (PointerOnScreen(wh.picture, kind, px, py, &wh.buttonDown, &e.x, &e.y)) pending.push_back(e);
 }
 
-// The page has a new size: the screen becomes the supported one that fits it best, as a
-// resized window on the desktop chooses it, shown as the largest picture that fits.
-void Resized(int pageWidth, int pageHeight) {
+// Device pixels per CSS pixel from the page's thousandths; 1 for anything not above 0.
+double RatioOf(int thousandths) {
+  return thousandths > 0 ? thousandths / 1000.0 : 1.0;
+}
+
+// The page has a new size or pixel ratio: the screen becomes the supported one that fits it
+// best, by the rule a resized window on the desktop follows, at the page's pixel ratio.
+void Resized(int pageWidth, int pageHeight, int ratioThousandths) {
   wh.pageWidth = pageWidth;
   wh.pageHeight = pageHeight;
-  ScreenFit fit = FitScreenToWindow(pageWidth, pageHeight);
-  bool changed = fit.width != wh.width || fit.height != wh.height;
-  wh.width = fit.width;
-  wh.height = fit.height;
-  wh.picture = PlaceOnPage(pageWidth, pageHeight, wh.width, wh.height);
-  PlaceCanvas();
-  if (!changed) return;
+  wh.pixelRatio = RatioOf(ratioThousandths);
+  if (!FitPage()) return;
   HostEvent e = Event(HostEventKind::Resize);
-  e.x = fit.width;
-  e.y = fit.height;
+  e.x = wh.width;
+  e.y = wh.height;
   pending.push_back(e);
 }
 
@@ -59,7 +61,7 @@ void Translate(const int* w) {
   auto kind = static_cast<HostEventKind>(w[0]);
   switch (w[0]) {
     case PAGE_RESIZED:
-      Resized(w[1], w[2]);
+      Resized(w[1], w[2], w[3]);
       return;
     case static_cast<int>(HostEventKind::Press):
     case static_cast<int>(HostEventKind::Move):
@@ -121,9 +123,10 @@ void ScreenSize(int* width, int* height) {
   *height = wh.height;
 }
 
-void MeasurePage(int* width, int* height) {
+void MeasurePage(int* width, int* height, double* pixelRatio) {
   *width = tessel_web_page_width();
   *height = tessel_web_page_height();
+  *pixelRatio = RatioOf(tessel_web_page_ratio());
 }
 
 bool Poll(HostEvent* event) {

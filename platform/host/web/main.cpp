@@ -4,7 +4,6 @@
 #include <emscripten.h>
 
 #include "platform/host.h"
-#include "platform/host/sdl/settings.h"
 #include "platform/host/web/help.h"
 #include "platform/host/web/state.h"
 #include "platform/resource.h"
@@ -37,15 +36,8 @@ using namespace web;
 
 int main() {
   wh.start = emscripten_get_now();
-  int pageWidth = 0, pageHeight = 0;
-  MeasurePage(&pageWidth, &pageHeight);
-  ScreenFit fit = FitScreenToWindow(pageWidth, pageHeight);
-  wh.width = fit.width;
-  wh.height = fit.height;
-  wh.pageWidth = pageWidth;
-  wh.pageHeight = pageHeight;
-  wh.picture = PlaceOnPage(pageWidth, pageHeight, wh.width, wh.height);
-  PlaceCanvas();
+  MeasurePage(&wh.pageWidth, &wh.pageHeight, &wh.pixelRatio);
+  FitPage();
   tessel_web_listen();
   InstallHost(&webHost);
   char16_t commandLine[] = u"";

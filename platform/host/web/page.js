@@ -6,7 +6,9 @@ Module['tesselPage'] = (function () {
   // The kinds of platform/host.h's HostEventKind, in its order, and the page's own.
   const PRESS = 0, MOVE = 1, RELEASE = 2, KEY_DOWN = 3, KEY_UP = 4, CHAR = 5, FOCUS_IN = 6,
     FOCUS_OUT = 7, WHEEL = 12;
-  const PAGE_RESIZED = 100;  // the page has a new size: x × y device pixels
+  // The page has a new size or pixel ratio: x × y device pixels, key the device pixels per
+  // CSS pixel in thousandths.
+  const PAGE_RESIZED = 100;
   const WHEEL_DELTA = 120;
 
   const page = {queue: [], wake: null, stylus: null, focused: false, audio: null, playing: null,
@@ -32,13 +34,31 @@ Module['tesselPage'] = (function () {
   }
   page.post = post;  // for the host's other scripts (storage.js: the page's end)
 
-  // Device pixels, as the host places the picture in them.
+  // The page in device pixels, as the host places the picture in them, and the device
+  // pixels per CSS pixel in thousandths: the host never makes a screen pixel smaller than a
+  // CSS pixel.
   page.size = function () {
     const ratio = window.devicePixelRatio || 1;
     const root = document.documentElement;
     return [Math.max(1, Math.floor(root.clientWidth * ratio)),
-            Math.max(1, Math.floor(root.clientHeight * ratio))];
+            Math.max(1, Math.floor(root.clientHeight * ratio)),
+            Math.max(1, Math.round(ratio * 1000))];
   };
+  function resized() {
+    const [w, h, ratio] = page.size();
+    post(PAGE_RESIZED, w, h, ratio);
+  }
+  // The pixel ratio can change alone (the browser's zoom, another display): a query for the
+  // ratio of now changes then, once, and is asked anew for the new one.
+  function watchRatio() {
+    if (!window.matchMedia) return;
+    const now = window.matchMedia('(resolution: ' + (window.devicePixelRatio || 1) + 'dppx)');
+    if (!now.addEventListener) return;  // a browser too old for it keeps the resize alone
+    now.addEventListener('change', () => {
+      resized();
+      watchRatio();
+    }, {once: true});
+  }
 
   function at(e) {
     const ratio = window.devicePixelRatio || 1;
@@ -157,10 +177,8 @@ Module['tesselPage'] = (function () {
     window.addEventListener('pageshow', (e) => {
       if (e.persisted && page.hasEnded) window.location.reload();
     });
-    window.addEventListener('resize', () => {
-      const [w, h] = page.size();
-      post(PAGE_RESIZED, w, h);
-    });
+    window.addEventListener('resize', resized);
+    watchRatio();
     focus(visibleAndFocused());
   };
 

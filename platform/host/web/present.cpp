@@ -1,10 +1,9 @@
 // The browser host's picture: the composed screen drawn on the canvas, whose pixels are the
 // screen's; the page scales the canvas to the picture's place with crisp pixels, each
-// screen pixel a square of whole device pixels wherever the screen fits at least once. The
-// page's title follows the program's.
+// screen pixel a square of whole device pixels at the factor the screen was chosen at
+// (platform/screen.h), never smaller than a CSS pixel where a screen fits. The page's
+// title follows the program's.
 #include <emscripten.h>
-
-#include <algorithm>
 
 #include "platform/host/web/state.h"
 #include "platform/utf.h"
@@ -34,18 +33,14 @@ void Present(const Surface& screen) {
   tessel_web_put(wh.rgba.data(), screen.width, screen.height);
 }
 
-Picture PlaceOnPage(int pageWidth, int pageHeight, int screenWidth, int screenHeight) {
-  int whole = std::min(pageWidth / screenWidth, pageHeight / screenHeight);
-  if (whole < 1) return PlacePicture(pageWidth, pageHeight, screenWidth, screenHeight);
-  Picture p;
-  p.screenWidth = screenWidth;
-  p.screenHeight = screenHeight;
-  p.factor = whole;
-  p.width = screenWidth * whole;
-  p.height = screenHeight * whole;
-  p.x = (pageWidth - p.width) / 2;
-  p.y = (pageHeight - p.height) / 2;
-  return p;
+bool FitPage() {
+  ScreenFit fit = FitScreen(wh.pageWidth, wh.pageHeight, wh.pixelRatio);
+  bool changed = fit.width != wh.width || fit.height != wh.height;
+  wh.width = fit.width;
+  wh.height = fit.height;
+  wh.picture = PlaceOnPage(wh.pageWidth, wh.pageHeight, fit);
+  PlaceCanvas();
+  return changed;
 }
 
 void PlaceCanvas() {

@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "platform/host.h"
-#include "platform/host/sdl/picture.h"
+#include "platform/screen.h"
 
 namespace web {
 
@@ -26,6 +26,7 @@ namespace web {
 struct WebHost {
   int width = 480, height = 240;      // the screen
   int pageWidth = 0, pageHeight = 0;  // the page in device pixels, as last measured
+  double pixelRatio = 1;              // device pixels per CSS pixel, as last measured
   Picture picture;                    // where the screen goes in the page
   bool buttonDown = false;            // the stylus touches the screen
   double start = 0;                   // the clock's 0, emscripten_get_now()
@@ -39,8 +40,11 @@ DWORD Now();
 void ScreenSize(int* width, int* height);
 bool Poll(HostEvent* event);
 HostWait Wait(HostEvent* event, DWORD timeoutMs);
-// The page's size in device pixels now.
-void MeasurePage(int* width, int* height);
+// The page's size in device pixels now, and its device pixels per CSS pixel.
+void MeasurePage(int* width, int* height, double* pixelRatio);
+// The screen for the page as last measured (wh.page*), placed in it, the canvas with it:
+// true when the screen changed.
+bool FitPage();
 
 // audio.cpp
 bool PlaySound(const HostSound* sound);
@@ -52,9 +56,6 @@ void RegistryWritten(const char* path);
 void Present(const Surface& screen);
 void Raise();
 void SetTitle(LPCWSTR title);
-// Where a screen goes in a page (device pixels): at the largest whole factor that fits, in
-// the middle, the rest black; a screen too large for the page even at 1 is shrunk to fit.
-Picture PlaceOnPage(int pageWidth, int pageHeight, int screenWidth, int screenHeight);
 // Sizes the canvas to the screen and places it in the page as wh.picture says.
 void PlaceCanvas();
 

@@ -1,11 +1,10 @@
-// The picture of the screen in the window: where it goes, how the mouse maps back, and the
-// scaling itself, in plain memory so that the window surface needs no renderer.
-#include "platform/host/sdl/picture.h"
-
+// The picture of the screen in a window or page: where it goes, how the stylus maps back,
+// and the scaling itself, in plain memory so that a host needs no renderer.
 #include <algorithm>
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/screen.h"
 
 namespace {
 
@@ -113,6 +112,22 @@ Picture PlacePicture(int windowWidth, int windowHeight, int screenWidth, int scr
   p.height = static_cast<int>(height);
   p.x = static_cast<int>((ww - width) / 2);
   p.y = static_cast<int>((wh - height) / 2);
+  return p;
+}
+
+Picture PlaceOnPage(int pageWidth, int pageHeight, const ScreenFit& fit) {
+  long wide = static_cast<long>(fit.width) * fit.scale,
+       tall = static_cast<long>(fit.height) * fit.scale;
+  if (fit.scale < 1 || wide > pageWidth || tall > pageHeight)  // not whole: shrunk to fit
+    return PlacePicture(pageWidth, pageHeight, fit.width, fit.height);
+  Picture p;
+  p.screenWidth = fit.width;
+  p.screenHeight = fit.height;
+  p.factor = fit.scale;
+  p.width = fit.width * fit.scale;
+  p.height = fit.height * fit.scale;
+  p.x = (pageWidth - p.width) / 2;
+  p.y = (pageHeight - p.height) / 2;
   return p;
 }
 
