@@ -7,7 +7,8 @@ prefers (English), and in the one the address asks for (?lang=de). A setting cha
 page is kept when the page is left, as the native program keeps it when its session ends,
 and the page starts again with its server gone (its service worker keeps it). The help
 button opens the help file of the language in the panel over the game. Turned upright as a
-phone is, the page shows the portrait screen as the native program shows it.
+phone or a tablet is, the page shows the portrait screen for it as the native program shows
+it, each screen pixel whole device pixels.
 
 usage: tests/web/page_test.py SITE-FOLDER TESSEL-RUN
   SITE-FOLDER  what scripts/web builds (build-web/site)
@@ -191,22 +192,54 @@ def check_page(driver, address, runner, language):
     return failures + console_errors(driver), screens
 
 
+def canvas_factor(driver):
+    """The canvas's device pixels per screen pixel across and down, and whether its place
+    starts on whole device pixels."""
+    return driver.execute_script("""
+        const c = document.getElementById('screen');
+        const box = c.getBoundingClientRect();
+        const ratio = window.devicePixelRatio;
+        const whole = (v) => Math.abs(v * ratio - Math.round(v * ratio)) < 0.01;
+        return [box.width * ratio / c.width, box.height * ratio / c.height,
+                whole(box.left) && whole(box.top)];""")
+
+
+# A phone held upright and a tablet held upright: CSS size, device pixels per CSS pixel, the
+# screen the page must choose and its device pixels per screen pixel (a screen pixel never
+# smaller than a CSS pixel; on the tablet 240 × 320 at 6 would cover as much as 480 × 640
+# at 3, and the larger screen holds the whole command band).
+TURNS = [("phone", 360, 740, 3, (240, 320), 4), ("tablet", 768, 1024, 2, (480, 640), 3)]
+
+
 def check_turned(driver, address, runner, language):
-    """A page turned upright, as a phone is turned: the program takes the portrait screen,
-    as the desktop's window does when it is made tall, and shows what the native program
-    shows after the same change of screen."""
+    """A page turned upright, as a phone or a tablet is turned: the program takes the
+    portrait screen for it, as the desktop's window does when it is made tall, placed at
+    whole device pixels, and shows what the native program shows after the same change of
+    screen."""
     driver.get(address)
     width, height = 640, 240  # what CHROMIUM_FLAGS's window gets
-    screens = runner_screens(
-        runner, language, width, height,
-        ["wait 6000", "screenshot board.png", "resize 240 320", "wait 500",
-         "screenshot turned.png"], ["board.png", "turned.png"])
+    steps = ["wait 6000", "screenshot board.png"]
+    for name, _, _, _, (w, h), _ in TURNS:
+        steps += ["resize %d %d" % (w, h), "wait 500", "screenshot %s.png" % name]
+    screens = runner_screens(runner, language, width, height, steps,
+                             ["board.png"] + ["%s.png" % turn[0] for turn in TURNS])
     failures = 0 if wait_for(driver, screens["board.png"], "the board before the turn") else 1
-    driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
-        "width": 360, "height": 640, "deviceScaleFactor": 1, "mobile": True})
     try:
-        if not wait_for(driver, screens["turned.png"], "the page turned upright"):
-            failures += 1
+        for name, css_width, css_height, ratio, _, factor in TURNS:
+            driver.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": css_width, "height": css_height, "deviceScaleFactor": ratio,
+                "mobile": True})
+            what = "the page turned upright on a %s (%d × %d at %d)" % (
+                name, css_width, css_height, ratio)
+            if not wait_for(driver, screens["%s.png" % name], what):
+                failures += 1
+                continue
+            across, down, whole = canvas_factor(driver)
+            if abs(across - factor) > 0.01 or abs(down - factor) > 0.01 or not whole:
+                print("FAIL %s: the canvas is %.3f × %.3f device pixels a screen pixel%s, "
+                      "not %d" % (what, across, down, "" if whole else " off whole pixels",
+                                  factor))
+                failures += 1
     finally:
         driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
     return failures + console_errors(driver)

@@ -1,0 +1,2 @@
+// A host's own header, for hosts.cmake's check.
+#pragma once

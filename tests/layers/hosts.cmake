@@ -1,0 +1,46 @@
+# Fails when a host under platform/host/ includes or compiles another host's files: what two
+# hosts share belongs in the platform (platform/screen.h, platform/host.h), where each sees
+# it alone. Names every such include and every source of another host's folder in a host's
+# CMakeLists.txt.
+#   cmake -DSOURCE_DIR=<tree> -P hosts.cmake
+cmake_minimum_required(VERSION 3.25)
+file(GLOB entries RELATIVE ${SOURCE_DIR}/platform/host ${SOURCE_DIR}/platform/host/*)
+set(hosts "")
+foreach(entry ${entries})
+  if(IS_DIRECTORY ${SOURCE_DIR}/platform/host/${entry})
+    list(APPEND hosts ${entry})
+  endif()
+endforeach()
+
+set(report "")
+set(count 0)
+foreach(host ${hosts})
+  file(GLOB_RECURSE files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/platform/host/${host}/*.h
+       ${SOURCE_DIR}/platform/host/${host}/*.cpp ${SOURCE_DIR}/platform/host/${host}/*.inc)
+  foreach(file ${files})
+    math(EXPR count "${count} + 1")
+    file(STRINGS ${SOURCE_DIR}/${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*[\"<]platform/host/")
+    foreach(line ${lines})
+      string(REGEX REPLACE ".*[\"<](platform/host/[^\">]*)[\">].*" "\\1" used "${line}")
+      string(REGEX REPLACE "^platform/host/([^/]*)/.*" "\\1" usedHost "${used}")
+      if(NOT used STREQUAL usedHost AND NOT usedHost STREQUAL host)
+        string(APPEND report "\n  ${file} includes ${used}")
+      endif()
+    endforeach()
+  endforeach()
+  set(lists ${SOURCE_DIR}/platform/host/${host}/CMakeLists.txt)
+  if(EXISTS ${lists})
+    file(READ ${lists} text)
+    foreach(other ${hosts})
+      if(NOT other STREQUAL host AND text MATCHES "(\\.\\./|host/)${other}/[A-Za-z0-9_./-]+")
+        string(APPEND report "\n  platform/host/${host}/CMakeLists.txt compiles ${CMAKE_MATCH_0}")
+      endif()
+    endforeach()
+  endif()
+endforeach()
+
+if(report)
+  message(FATAL_ERROR "A host uses another host's files:${report}")
+endif()
+list(LENGTH hosts hostCount)
+message(STATUS "${hostCount} hosts, ${count} files, none uses another host's")
