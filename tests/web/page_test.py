@@ -193,15 +193,17 @@ def check_page(driver, address, runner, language):
 
 
 def canvas_factor(driver):
-    """The canvas's device pixels per screen pixel across and down, and whether its place
-    starts on whole device pixels."""
+    """The canvas's device pixels per screen pixel across and down, whether its place starts
+    on whole device pixels (as near as the browser's layout, in 1/64 CSS pixel, can say it),
+    and that place in device pixels."""
     return driver.execute_script("""
         const c = document.getElementById('screen');
         const box = c.getBoundingClientRect();
         const ratio = window.devicePixelRatio;
-        const whole = (v) => Math.abs(v * ratio - Math.round(v * ratio)) < 0.01;
+        const whole = (v) => Math.abs(v * ratio - Math.round(v * ratio)) <= ratio / 64 + 1e-6;
         return [box.width * ratio / c.width, box.height * ratio / c.height,
-                whole(box.left) && whole(box.top)];""")
+                whole(box.left) && whole(box.top),
+                [box.left * ratio, box.top * ratio]];""")
 
 
 # A phone held upright and a tablet held upright: CSS size, device pixels per CSS pixel, the
@@ -234,11 +236,11 @@ def check_turned(driver, address, runner, language):
             if not wait_for(driver, screens["%s.png" % name], what):
                 failures += 1
                 continue
-            across, down, whole = canvas_factor(driver)
+            across, down, whole, (left, top) = canvas_factor(driver)
             if abs(across - factor) > 0.01 or abs(down - factor) > 0.01 or not whole:
-                print("FAIL %s: the canvas is %.3f × %.3f device pixels a screen pixel%s, "
-                      "not %d" % (what, across, down, "" if whole else " off whole pixels",
-                                  factor))
+                print("FAIL %s: the canvas is %.3f × %.3f device pixels a screen pixel at "
+                      "(%.3f, %.3f), not %d at whole device pixels" %
+                      (what, across, down, left, top, factor))
                 failures += 1
     finally:
         driver.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
