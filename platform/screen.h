@@ -52,10 +52,11 @@ struct ScreenFit {
 // device pixels to one of its own (1 on the desktop, devicePixelRatio in the browser).
 // The factor is at least ceil(pixelRatio) and at most 8 times that. Among the screens of
 // the page's orientation (portrait when taller than wide) it takes the one that covers
-// most device pixels at its largest factor, the larger screen when two cover the same;
-// when none of that orientation fits at the least factor, one of the other; when none fits
-// at all, the least factor is relaxed down to 1; when nothing fits even at 1, the screen of
-// the page's orientation that shrinks least, at scale 0.
+// most device pixels at its largest factor; when two cover the same, the handheld's own
+// screen unless it would be magnified past twice the least factor, else the larger; when none of
+// that orientation fits at the least factor, one of the other; when none fits at all, the least
+// factor is relaxed down to 1; when nothing fits even at 1, the screen of the page's orientation
+// that shrinks least, at scale 0.
 ScreenFit FitScreen(int widthPx, int heightPx, double pixelRatio);
 
 // The least whole factor at a pixel ratio: its ceiling, at least 1, a ratio a hair above a

@@ -69,8 +69,11 @@ ScreenFit Best(int width, int height, bool portrait, int least, int most) {
     if (Portrait(s.width, s.height) != portrait) continue;
     int factor = std::min({most, width / s.width, height / s.height});
     if (factor < least) continue;
-    // On a tie the larger screen: it holds the wide menu and the whole toolbar.
-    if (Cover(s, factor) > covered || (Cover(s, factor) == covered && Area(s) > area)) {
+    // On a tie the handheld's own screen, which comes first, unless it would be magnified
+    // past twice the least factor: then the larger one, which holds the wide menu and the
+    // whole toolbar in pixels still large enough to read.
+    bool tie = Cover(s, factor) == covered && Area(s) > area && fit.scale > 2 * least;
+    if (Cover(s, factor) > covered || tie) {
       fit = {s.width, s.height, factor};
       covered = Cover(s, factor);
       area = Area(s);

@@ -49,11 +49,12 @@ TEST(FitScreenTest, ASupportedScreenOfTheWindowsShapeAtTheLargestWholeFactor) {
       {480, 240, {480, 240, 1}},    //
       {1920, 1080, {480, 240, 4}},  // fills 1920 × 960
       {1366, 768, {640, 240, 2}},   // 1280 × 480 covers more than 960 × 480
-      {1080, 1920, {480, 640, 2}},  // portrait; 240 × 320 at 4 covers as much: the larger
+      {1080, 1920, {480, 640, 2}},  // portrait; 240 × 320 at 4 covers as much, magnified past 2
       {720, 960, {240, 320, 3}},    // a portrait start at scale 3
-      {540, 760, {480, 640, 1}},    // 240 × 320 at 2 covers as much: the larger
-      {500, 700, {480, 640, 1}},    //
+      {540, 760, {240, 320, 2}},    // 480 × 640 at 1 covers as much: the handheld's
+      {500, 700, {240, 320, 2}},    //
       {1200, 1600, {240, 320, 5}},  // an odd factor of 240 × 320 covers more
+      {960, 1280, {480, 640, 2}},   // 240 × 320 would be magnified 4 times: the larger
       {300, 700, {240, 320, 1}},    // 480 × 640 does not fit, nor 240 × 320 at 2
       {500, 500, {480, 240, 1}},    // square counts as landscape
       {481, 479, {480, 240, 1}},    //
@@ -122,8 +123,8 @@ TEST(PlacePictureTest, TheLargestPictureThatFitsTheWindow) {
       {1100, 550, 480, 240, {480, 240, 0, 0, 1100, 550, 3, false}},      // well past 2
       {961, 481, 480, 240, {480, 240, 0, 0, 960, 480, 2, true}},         // one pixel past 2
       {1366, 768, 640, 240, {640, 240, 0, 128, 1366, 512, 3, false}},    //
-      {540, 760, 480, 640, {480, 640, 0, 20, 540, 720, 2, false}},       // portrait
-      {500, 700, 480, 640, {480, 640, 10, 30, 480, 640, 1, true}},       // a thin frame
+      {540, 760, 240, 320, {240, 320, 0, 20, 540, 720, 3, false}},       // portrait
+      {500, 700, 240, 320, {240, 320, 10, 30, 480, 640, 2, true}},       // a thin frame
       {1080, 1920, 480, 640, {480, 640, 0, 240, 1080, 1440, 3, false}},  //
       {720, 960, 240, 320, {240, 320, 0, 0, 720, 960, 3, true}},         //
       {240, 240, 480, 240, {480, 240, 0, 60, 240, 120, 1, false}},       // shrunk

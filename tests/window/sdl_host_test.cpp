@@ -667,11 +667,10 @@ TEST_F(XDisplayTest, MouseKeysAndResizeReachTheProgramThroughTheScale) {
   Xdotool("mousemove --sync --window " + id + " 99 10 click 1");
   Xdotool("mousemove --sync --window " + id + " 899 299 click 1");
   EXPECT_EQ(NextPress(probe.out), "down 639 239");
-  // Taller than wide: portrait, 480 × 640 across 540 × 720 between bands of 20 (240 × 320
-  // at 2 would cover as much: the larger screen, which holds the whole command band).
+  // Taller than wide: portrait, 240 × 320 across 540 × 720 between bands of 20.
   Xdotool("windowsize --sync " + id + " 540 760");
-  EXPECT_TRUE(WaitFor(probe.out, "size 480 640"));
-  Xdotool("mousemove --sync --window " + id + " 11 42 click 1");
+  EXPECT_TRUE(WaitFor(probe.out, "size 240 320"));
+  Xdotool("mousemove --sync --window " + id + " 23 66 click 1");
   EXPECT_TRUE(WaitFor(probe.out, "down 10 20"));
 
   Xdotool("key q");
