@@ -10,7 +10,9 @@
 #include "dialogs/uifont.h"
 #include "platform/dialog.h"
 #include "platform/gdi.h"
+#include "platform/session.h"
 #include "platform/window.h"
+#include "store/settings.h"
 
 namespace {
 
@@ -64,6 +66,8 @@ bool OfferBestEntry(uint32_t seconds) {
   if (row <= 0) return false;
   AskPlayerName(langModule, mainWindow);
   const bool result = InsertBestEntry(row, seconds);
+  // A host that may end the program unseen keeps the new entry at once, not at the close.
+  if (HostKeepsGames()) SaveSettings();
   ShowBestList(langModule);
   return result;
 }

@@ -24,6 +24,7 @@ HWND splashOwner = nullptr;     // the window disabled while the splash is up
 UINT_PTR splashTimerArmed = 0;  // the result of arming the splash's timer
 UINT splashDuration = 0;        // ms
 HFONT splashFont = nullptr;     // the upper text's font
+void (*splashEnd)() = nullptr;  // what follows the splash
 
 void OnInitDialog(HWND dialog) {
   splashFont = CreateUiFont(9, true, true);
@@ -83,5 +84,10 @@ int CloseSplash() {
   splashWindow = nullptr;
   EnableWindow(splashOwner, TRUE);
   DestroyWindow(splash);
+  if (splashEnd != nullptr) splashEnd();
   return 1;
+}
+
+void SetSplashEnd(void (*ended)()) {
+  splashEnd = ended;
 }

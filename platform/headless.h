@@ -47,6 +47,22 @@ void CloseRequest();  // the host window's close button: WM_CLOSE to the top-lev
 // The session ends, as at an ending signal or the desktop's logout: the windows are asked
 // and told (WM_QUERYENDSESSION, WM_ENDSESSION), and the loops end with exit code `code`.
 void SessionEnd(int code);
+// The host may end the program unseen from now on, as a browser's hidden page: every
+// top-level window gets WM_POWERBROADCAST with PBT_APMSUSPEND.
+void Suspend();
+
+// The game in progress kept across the process's end (platform/session.h). Start installs a
+// host that keeps none, as the desktop's; KeepGames, called after Start and before the
+// program starts, installs one that keeps them (the window manager starts afresh), with
+// `record` as the game kept by an earlier process ("" for none).
+void KeepGames(const std::string& record);
+// Whether the host keeps games now.
+bool KeepsGames();
+// The record the program kept last; "" when none is kept (none yet, or dropped since).
+const std::string& KeptRecord();
+// How often the program handed the host a record, and how often it dropped the kept one.
+int GamesKept();
+int KeptGameDrops();
 
 // Runs the platform without letting time pass: delivers queued input, dispatches every
 // posted message and paints, then returns.

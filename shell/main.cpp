@@ -24,6 +24,7 @@
 #include "platform/dialog.h"
 #include "platform/gdi.h"
 #include "platform/resource.h"
+#include "platform/session.h"
 #include "platform/utf.h"
 #include "platform/window.h"
 #include "render/draw.h"
@@ -36,6 +37,7 @@
 #include "shell/takeback.h"
 #include "shell/timers.h"
 #include "shell/turn.h"
+#include "store/session.h"
 #include "store/settings.h"
 
 namespace {
@@ -99,9 +101,11 @@ void EndKeepingSettings() {
   SaveSettings();
 }
 
-// The close rule: a running game in landscape asks first; portrait never asks.
+// The close rule: a running game in landscape asks first; portrait never asks. The game
+// given up is no longer kept.
 void OnClose(HWND window) {
   if (HasGameFlags(GF_RUNNING) && portraitLayout == 0 && !ConfirmAbort(window)) return;
+  DropGameInProgress();
   EndKeepingSettings();
   DestroyWindow(window);
 }
@@ -117,6 +121,24 @@ void OnEndSession(WPARAM ending) {
   sessionEnded = true;
   StopAllTimers();
   SaveSettings();
+}
+
+// The host may end the program unseen from now on (a page hidden): what a close keeps is
+// written at once, and the game, its clocks and any open dialog go on untouched.
+void OnPowerBroadcast(WPARAM event) {
+  if (event == PBT_APMSUSPEND) SaveSettings();
+}
+
+// After the splash, where the host kept a game: it goes on as it stood after its last
+// completed move, its turn done and its clock running, waiting for the next player.
+void ResumeKeptGame() {
+  if (mainWindow == nullptr || !TakeKeptGame()) return;
+  StopAllTimers();
+  clockArmed = SetTimer(mainWindow, TIMER_CLOCK, CLOCK_INTERVAL, TmrProc);
+  blinkPhase = 0;
+  UpdateUndoButton();
+  Repaint(mainWindow);
+  if (AutoPlay != 0) ArmOneShotTimer(TIMER_NEXT_PLAYER, AUTO_NEXT_DELAY);
 }
 
 void OnDestroy() {
@@ -172,6 +194,7 @@ void OnChar(HWND window, WPARAM character) {
 // next-player command begins white's first turn.
 void CmdNew(HWND window) {
   if (!ShowNewGameDialog()) return;
+  DropGameInProgress();
   StopAllTimers();
   clockArmed = SetTimer(window, TIMER_CLOCK, CLOCK_INTERVAL, TmrProc);
   whiteClock = 0;
@@ -188,6 +211,7 @@ void CmdExit(HWND window) {
 
 void CmdStop(HWND window) {
   if (HasGameFlags(GF_RUNNING) && !ConfirmAbort(window)) return;
+  DropGameInProgress();
   StopAllTimers();
   ResetGame();
   Repaint(window);
@@ -321,6 +345,8 @@ int StartProgram(HINSTANCE instance, int showCommand) {
   // playback while it changes how moves are shown.
   SetTimerSteps(PlaybackTick, BlinkTick);
   SetSettingsPlayback(PausePlayback, ResumePlayback);
+  // Where the host keeps the game in progress, the one it kept goes on after the splash.
+  SetSplashEnd(HostKeepsGames() ? ResumeKeptGame : nullptr);
   HWND window = CreateWindow(appName, appName, WS_VISIBLE, 0, 0, CW_USEDEFAULT, CW_USEDEFAULT,
                              nullptr, nullptr, instance, nullptr);
   if (window == nullptr) return 0;
@@ -345,6 +371,9 @@ LRESULT MainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
     case WM_ENDSESSION:
       OnEndSession(wParam);
       return 0;
+    case WM_POWERBROADCAST:
+      OnPowerBroadcast(wParam);
+      return TRUE;
     case WM_DESTROY:
       OnDestroy();
       return 0;

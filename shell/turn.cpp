@@ -16,6 +16,7 @@
 #include "render/draw.h"
 #include "render/panels.h"
 #include "shell/timers.h"
+#include "store/session.h"
 #include "store/settings.h"
 
 int32_t blinkPhase = 0;
@@ -40,9 +41,10 @@ void ReportTurn(TurnEvent event) {
   turnObserver(event, turnFlags, MoverIsComputer() ? PlaybackMove : UndoRecord);
 }
 
-// The mover has won: the clock stops, the sound and the message name the winner, and a
-// human winner's time is offered to the best list.
+// The mover has won: the kept game is dropped, the clock stops, the sound and the message
+// name the winner, and a human winner's time is offered to the best list.
 void EndGame() {
+  DropGameInProgress();
   ClearGameFlags(GF_RUNNING);
   DrawTurnMarksNow();
   if (KillTimer(mainWindow, TIMER_CLOCK)) clockArmed = 0;
@@ -70,7 +72,8 @@ void CompleteTurn(bool nextPlayerFollows) {
   ArmOneShotTimer(TIMER_NEXT_PLAYER, AUTO_NEXT_DELAY);
 }
 
-// A completed move: a removal to make, the end of the game, or the turn done.
+// A completed move: a removal to make, the end of the game, or the turn done, after which
+// the game as it stands is kept where the host keeps games.
 void JudgeMove(GridPoint point, bool nextPlayerFollows) {
   // A computer's removal travels inside its Move; only a human is asked to remove.
   if (MarkClosedRows(gameBoard, point) && !MoverIsComputer()) {
@@ -84,10 +87,12 @@ void JudgeMove(GridPoint point, bool nextPlayerFollows) {
   }
   const bool over = IsGameOver(gameBoard);
   ReportTurn(over ? TurnEvent::WON : TurnEvent::COMPLETED);
-  if (over)
+  if (over) {
     EndGame();
-  else
-    CompleteTurn(nextPlayerFollows);
+    return;
+  }
+  CompleteTurn(nextPlayerFollows);
+  KeepGameInProgress();
 }
 
 }  // namespace

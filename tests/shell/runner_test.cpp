@@ -220,8 +220,46 @@ INSTANTIATE_TEST_SUITE_P(
         BrokenScript{"DemoCountersLost", "demo counters white 7 0\n", 1, "lost (0 to 6)"},
         BrokenScript{"DemoCountersColour", "demo counters grey 1 0\n", 1, "white or black"},
         BrokenScript{"ClickZero", "click 0\n", 1, "click needs"},
-        BrokenScript{"ClickYes", "click yes\n", 1, "click needs"}),
+        BrokenScript{"ClickYes", "click yes\n", 1, "click needs"},
+        BrokenScript{"ReloadWhat", "reload now\n", 1, "unexpected \"now\" after reload"},
+        BrokenScript{"SuspendWhat", "suspend 1\n", 1, "unexpected \"1\" after suspend"}),
     [](const testing::TestParamInfo<BrokenScript>& info) { return std::string(info.param.name); });
+
+// A reload ends the program as a reloaded page does and starts it again with the game it
+// kept: after the splash the screen is the one before, and the game goes on from there.
+TEST_F(RunnerTest, AReloadedProgramShowsTheGameAsItStood) {
+  ChildResult run =
+      Run("wait 4000\n"
+          "menu CMD_NEW\n"
+          "click ok\n"
+          "doubletap @0,0\n"
+          "screenshot before.png\n"
+          "suspend\n"
+          "reload\n"
+          "screenshot splash.png\n"
+          "wait 4000\n"
+          "screenshot after.png\n"
+          "key n\n"
+          "doubletap @6,6\n"
+          "screenshot black.png\n"
+          "reload\n"
+          "wait 4000\n"
+          "screenshot black-after.png\n"
+          "close\n"
+          "answer yes\n",
+          {"--out", folder});
+  EXPECT_EQ(run.status, 0) << run.output;
+  EXPECT_EQ(run.output,
+            "message box \"The Tessel\": Möchten sie das aktuelle Spiel wirklich abbrechen?\n"
+            "exit code 0\n");
+  const std::vector<uint8_t> before = ReadWholeFileBytes(folder + "/before.png");
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(ReadWholeFileBytes(folder + "/after.png"), before);
+  EXPECT_NE(ReadWholeFileBytes(folder + "/splash.png"), before);
+  const std::vector<uint8_t> black = ReadWholeFileBytes(folder + "/black.png");
+  EXPECT_NE(black, before);
+  EXPECT_EQ(ReadWholeFileBytes(folder + "/black-after.png"), black);
+}
 
 TEST_F(RunnerTest, AClickWithoutADialogOrOnAMissingControlFailsTheRun) {
   for (const char* script : {"wait 4000\nclick 1004\nclose\n",

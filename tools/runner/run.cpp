@@ -15,7 +15,9 @@
 #include "game/board.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "platform/host.h"
 #include "platform/resource.h"
+#include "platform/surface.h"
 #include "platform/window.h"
 #include "render/layout.h"
 #include "shell/turn.h"
@@ -32,6 +34,7 @@ struct RunState {
   std::vector<std::string> record;  // its lines, written when the run ends
   int ply = 0;                      // turns completed in the game being recorded
   uint64_t games = 0;               // games recorded to their end
+  bool reloading = false;           // a reload step ended the program: it starts again
 };
 
 RunState run;
@@ -266,6 +269,60 @@ void RunStep(const Step& step) {
       blackClock = step.height;
       Repaint();
       break;
+    case StepKind::Suspend:
+      headless::Suspend();
+      break;
+    case StepKind::Reload:
+      // A reloaded page ends its program as the session's end does, then starts it again.
+      run.reloading = true;
+      headless::SessionEnd(0);
+      break;
+  }
+}
+
+bool HasReload(const std::vector<Step>& steps) {
+  for (const Step& step : steps)
+    if (step.kind == StepKind::Reload) return true;
+  return false;
+}
+
+// The host of a run whose script reloads keeps the game in progress, as a browser's page
+// does; `kept` is what the program before the reload kept. The steps not yet run are
+// queued.
+void StartHost(const std::vector<Step>& steps, int width, int height, bool keeping,
+               const std::string& kept) {
+  headless::Start(width, height);
+  if (keeping) headless::KeepGames(kept);
+  run.boxesPrinted = 0;
+  for (size_t i = run.stepsRun; i < steps.size(); ++i)
+    headless::Then([&steps, i] { RunStep(steps[i]); });
+}
+
+// What a new process starts with: the live game as the model's start leaves it.
+void ForgetLiveGame() {
+  ResetGame();
+  whiteClock = 0;
+  blackClock = 0;
+  playerInfo[WHITE].isComputer = 0;
+  playerInfo[BLACK].isComputer = 0;
+  mainWindow = nullptr;
+}
+
+// Runs the program, and again after each reload with the game it kept; the last exit code.
+int RunReloading(const std::vector<Step>& steps, const RunOptions& options) {
+  const bool keeping = HasReload(steps);
+  StartHost(steps, options.width, options.height, keeping, "");
+  for (;;) {
+    run.reloading = false;
+    const int code = WinMain(GetModuleHandle(nullptr), nullptr, nullptr, SW_SHOW);
+    if (!run.reloading) return code;
+    PrintNewBoxes();
+    const Surface& screen = ComposeScreen();
+    const int width = screen.width, height = screen.height;
+    const std::string kept = headless::KeptRecord();
+    headless::Stop();
+    ForgetLiveGame();
+    StartHost(steps, width, height, keeping, kept);
   }
 }
 
@@ -284,9 +341,7 @@ int RunProgramScript(const std::vector<Step>& steps, const RunOptions& options) 
     SetTurnObserver(RecordTurn);
   }
   const std::string registry = PrivateRegistry();
-  headless::Start(options.width, options.height);
-  for (const Step& step : steps) headless::Then([&step] { RunStep(step); });
-  int code = WinMain(GetModuleHandle(nullptr), nullptr, nullptr, SW_SHOW);
+  int code = RunReloading(steps, options);
   bool stillRunning = mainWindow != nullptr && IsWindow(mainWindow);
   PrintNewBoxes();
   if (run.stepsRun < steps.size()) Fail(steps[run.stepsRun], "not run: the program had ended");

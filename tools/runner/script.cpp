@@ -311,7 +311,7 @@ bool ParsePress(LineReader& r, Step* step) {
 }
 
 bool ParseNothing(LineReader& r, Step*) {
-  return r.End("close");
+  return r.End(r.Command());
 }
 
 constexpr Parser PARSERS[] = {
@@ -329,6 +329,8 @@ constexpr Parser PARSERS[] = {
     {"screenshot", StepKind::Screenshot, ParseScreenshot},
     {"resize", StepKind::Resize, ParseSize},
     {"close", StepKind::Close, ParseNothing},
+    {"suspend", StepKind::Suspend, ParseNothing},
+    {"reload", StepKind::Reload, ParseNothing},
     {"click", StepKind::Click, ParseClick},
     {"demo", StepKind::DemoPiece, ParseDemo},
 };

@@ -30,6 +30,8 @@ enum class StepKind {
   DemoFlags,     // demonstration: GameFlags set directly
   DemoClocks,    // demonstration: both clocks set directly
   DemoCounters,  // demonstration: one side's lost pieces and pieces in hand set directly
+  Suspend,       // the host suspends the program, as a browser hides its page
+  Reload,        // the program ends as at a reloaded page and starts afresh with the kept game
 };
 
 // Where a stylus step acts: a screen pixel, or a grid point mapped when the step runs.

@@ -112,6 +112,32 @@ bool TimerRefused(HWND, UINT_PTR id) {
   return std::find(hs.refusedTimers.begin(), hs.refusedTimers.end(), id) != hs.refusedTimers.end();
 }
 
+// The game in progress as the program hands it over: kept only when a test asks for it.
+struct KeptGames {
+  bool keeps = false;
+  std::string record;
+  int kept = 0;
+  int drops = 0;
+};
+
+KeptGames games;
+
+void KeepGame(const void* data, size_t bytes) {
+  if (data == nullptr || bytes == 0) {
+    games.record.clear();
+    games.drops++;
+    return;
+  }
+  games.record.assign(static_cast<const char*>(data), bytes);
+  games.kept++;
+}
+
+size_t KeptGame(void* data, size_t capacity) {
+  if (data != nullptr && games.record.size() <= capacity)
+    games.record.copy(static_cast<char*>(data), games.record.size());
+  return games.record.size();
+}
+
 // Queued answers and open boxes belong to one run of the window manager.
 void ForgetBoxes() {
   boxes.answers.clear();
@@ -122,6 +148,16 @@ const Host headlessHost = {
     "headless",         ScreenSize,  Now,       Poll,  Wait,         Present, Raise,
     SetTitle,           nullptr,     PlaySound, false, StartProcess, nullptr, MessageBoxAsked,
     MessageBoxAnswered, TimerRefused};
+
+// The same host keeping games.
+Host KeepingHost() {
+  Host host = headlessHost;
+  host.keepGame = KeepGame;
+  host.keptGame = KeptGame;
+  return host;
+}
+
+const Host keepingHost = KeepingHost();
 
 void Push(HostEventKind kind, int x = 0, int y = 0, UINT key = 0, char16_t ch = 0) {
   HostEvent e{kind};
@@ -167,8 +203,33 @@ void Start(int width, int height) {
   static bool hooked = false;
   if (!hooked) AddPlatformResetHook(ForgetBoxes);
   hooked = true;
+  games = KeptGames{};
   InstallHost(&headlessHost);
   ClearMessageBoxes();
+}
+
+void KeepGames(const std::string& record) {
+  games = KeptGames{};
+  games.keeps = true;
+  games.record = record;
+  InstallHost(&keepingHost);
+  ClearMessageBoxes();
+}
+
+bool KeepsGames() {
+  return games.keeps;
+}
+
+const std::string& KeptRecord() {
+  return games.record;
+}
+
+int GamesKept() {
+  return games.kept;
+}
+
+int KeptGameDrops() {
+  return games.drops;
 }
 
 void Stop() {
@@ -244,6 +305,9 @@ void CloseRequest() {
 }
 void SessionEnd(int code) {
   Push(HostEventKind::SessionEnd, code);
+}
+void Suspend() {
+  Push(HostEventKind::Suspend);
 }
 
 void RunUntilIdle() {
