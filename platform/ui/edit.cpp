@@ -31,6 +31,7 @@ std::unordered_map<HWND, std::unique_ptr<EditState>> edits;
 // The edit whose place the host was told last for its keyboard; null when it was last told
 // that no edit has the focus (or nothing yet).
 HWND textInputEdit = nullptr;
+RECT textInputPlace{};  // the place the host was told last
 
 constexpr UINT_PTR CARET_TIMER = 0xCA7E;
 constexpr UINT CARET_BLINK_MS = 500;
@@ -343,9 +344,8 @@ void TellTextInput(HWND edit) {
     textInput(nullptr);
     return;
   }
-  RECT place{};
-  GetWindowRect(edit, &place);
-  textInput(&place);
+  GetWindowRect(edit, &textInputPlace);
+  textInput(&textInputPlace);
 }
 
 // The focus leaves the edit for `next`: another edit tells its own place when it takes it.
@@ -529,13 +529,27 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
     case WM_ENABLE:
       Refresh(hwnd, e);
+      if (msg == WM_SIZE) FollowTextInput(hwnd);
       return 0;
+    case WM_MOVE: {
+      LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+      FollowTextInput(hwnd);
+      return r;
+    }
     default:
       return EditMessage(hwnd, e, msg, wParam, lParam);
   }
 }
 
 }  // namespace ui
+
+void ui::FollowTextInput(HWND moved) {
+  if (textInputEdit == nullptr || !IsWindow(textInputEdit)) return;
+  if (moved != textInputEdit && !IsChild(moved, textInputEdit)) return;
+  RECT now{};
+  GetWindowRect(textInputEdit, &now);
+  if (!EqualRect(&now, &textInputPlace)) TellTextInput(textInputEdit);
+}
 
 void ui::ResetEdits() {
   edits.clear();

@@ -291,6 +291,36 @@ TEST_F(EditTest, TheHostLearnsWhereTheFocusedEditIs) {
   ExpectNoNullTwice();
 }
 
+// The dialog moves (a screen turned, say): the keyboard's host hears the edit's new place,
+// once; a move of another window, or none at all, tells it nothing.
+TEST_F(EditTest, TheHostHearsTheNewPlaceWhenTheDialogMoves) {
+  RECT before{}, after{}, told{};
+  size_t callsBefore = 0, callsAfterMove = 0, callsAfterOthers = 0;
+  WithDialog([&] {
+    HWND edit = GetDlgItem(dialogShown, ID_EDIT);
+    GetWindowRect(edit, &before);
+    callsBefore = headless::TextInputCalls().size();
+    RECT box{};
+    GetWindowRect(dialogShown, &box);
+    MoveWindow(dialogShown, box.left - 10, box.top - 5, box.right - box.left, box.bottom - box.top,
+               TRUE);
+    callsAfterMove = headless::TextInputCalls().size();
+    headless::TextInputPlace(&told);
+    GetWindowRect(edit, &after);
+    MoveWindow(dialogShown, box.left - 10, box.top - 5, box.right - box.left, box.bottom - box.top,
+               TRUE);  // where it is already
+    MoveWindow(owner, 3, 3, 200, 100, TRUE);
+    MoveWindow(GetDlgItem(dialogShown, ID_OTHER_EDIT), 0, 0, 40, 12, TRUE);
+    callsAfterOthers = headless::TextInputCalls().size();
+  });
+  EXPECT_EQ(callsAfterMove, callsBefore + 1);
+  EXPECT_EQ(after.left, before.left - 10);
+  EXPECT_EQ(after.top, before.top - 5);
+  EXPECT_TRUE(Same(told, after));
+  EXPECT_EQ(callsAfterOthers, callsAfterMove);
+  ExpectNoNullTwice();
+}
+
 struct LeaveCase {
   const char* name;
   void (*leave)(HWND dialog);
