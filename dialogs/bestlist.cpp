@@ -87,7 +87,8 @@ BOOL PlayerNameProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       return TRUE;
     case WM_COMMAND:
       if (LOWORD(wParam) == IDOK || LOWORD(wParam) == IDCANCEL) {
-        // The name is taken on Cancel too; the read-back buffer keeps 29 characters.
+        // The name is taken on Cancel too; the read-back buffer keeps 29 units, cut between
+        // characters, never inside a surrogate pair.
         GetDlgItemText(dialog, ID_NAME_EDIT, playerName, NAME_LIMIT);
         EndDialog(dialog, 0);
       }

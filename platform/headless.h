@@ -134,4 +134,16 @@ struct ProcessStart {
 const std::vector<ProcessStart>& ProcessStarts();
 void ClearProcessStarts();
 
+// The on-screen keyboard: every call of the host's textInput is recorded, in order. `shown`
+// is false for a call with null (no edit control has the keyboard focus any more).
+struct TextInputCall {
+  bool shown;
+  RECT place;  // in screen pixels, when shown
+};
+const std::vector<TextInputCall>& TextInputCalls();
+void ClearTextInputCalls();
+// Where the edit control that has the keyboard focus is, as the last call told; false when
+// none has it (the last call was with null, or none came).
+bool TextInputPlace(RECT* place);
+
 }  // namespace headless

@@ -28,3 +28,16 @@ bool ReadUtf8(std::string_view text, size_t* pos, char32_t* cp);
 char32_t ReadUtf16(std::u16string_view text, size_t* pos);
 // Appends a Unicode scalar value as one UTF-16 unit, or as a surrogate pair beyond the BMP.
 void AppendUtf16(char32_t cp, std::u16string* out);
+
+// Whether a unit is the first (high) or the second (low) half of a surrogate pair.
+constexpr bool IsHighSurrogate(char16_t c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+constexpr bool IsLowSurrogate(char16_t c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// How many of text's units to keep when at most `most` fit: `most` (or the whole text when
+// shorter), one less when the cut would part a surrogate pair. A text cut there never ends
+// in half a character.
+size_t WholeUnits(std::u16string_view text, size_t most);

@@ -73,6 +73,28 @@ void WriteString(HKEY key, LPCWSTR name, const WCHAR* text) {
                 (units + 1) * sizeof(WCHAR));
 }
 
+bool IsHighHalf(WCHAR c) {
+  return c >= 0xD800 && c <= 0xDBFF;
+}
+bool IsLowHalf(WCHAR c) {
+  return c >= 0xDC00 && c <= 0xDFFF;
+}
+
+// Copies the first `units` units of a name, leaving out each half of a surrogate pair that
+// comes without its other half (a name cut inside a character): half a character is no
+// character, and no text should carry one.
+void CopyWholeCharacters(const WCHAR* from, DWORD units, WCHAR* name) {
+  DWORD k = 0;
+  for (DWORD i = 0; i < units; ++i) {
+    WCHAR c = from[i];
+    bool pairedHigh = IsHighHalf(c) && i + 1 < units && IsLowHalf(from[i + 1]);
+    bool pairedLow = IsLowHalf(c) && i > 0 && IsHighHalf(from[i - 1]);
+    if ((IsHighHalf(c) || IsLowHalf(c)) && !pairedHigh && !pairedLow) continue;
+    name[k++] = c;
+  }
+  name[k] = 0;
+}
+
 // A stored name fits when its bytes hold a terminating zero within the name's 32 units;
 // anything else counts as missing.
 bool ReadName(HKEY key, WCHAR* name) {
@@ -84,7 +106,7 @@ bool ReadName(HKEY key, WCHAR* name) {
     return false;
   for (DWORD i = 0; i < size / sizeof(WCHAR); ++i) {
     if (buffer[i] == 0) {
-      for (DWORD k = 0; k <= i; ++k) name[k] = buffer[k];
+      CopyWholeCharacters(buffer, i, name);
       return true;
     }
   }

@@ -1,6 +1,8 @@
 // Command bars: one row of flat picture buttons, separators and menu bar titles. A
 // button sends its command to the bar's owner when the stylus is lifted over it; a
 // stylus resting on a button (or a pointer hovering over it) shows the button's tooltip.
+// A touch screen has no hover: a press held until the tip shows only asks what the button
+// is, and its release presses nothing.
 #include <algorithm>
 #include <unordered_map>
 
@@ -39,7 +41,8 @@ struct Bar {
   std::vector<LPCWSTR> tips;  // the owner's strings, read when a tip shows
   int pressed = -1;           // the item a press began on
   bool pressedInside = false;
-  int hot = -1;  // the button under a hovering pointer
+  bool pressShowedTip = false;  // the press was held until its tip showed: it asks, not presses
+  int hot = -1;                 // the button under a hovering pointer
   bool hoverCapture = false;
   int tipFor = -1;  // the item whose tip is waiting or shown
   HWND tip = nullptr;
@@ -143,6 +146,7 @@ void ShowTipNow(HWND hwnd, Bar& bar, int index) {
   bar.tipFor = index;
   bar.tip = ShowTip(bar.notify, TipText(bar, index), at);
   if (bar.tip != nullptr && bar.pressed < 0) SetTimer(hwnd, TIP_TIMER, TOOLTIP_SHOW_MS, nullptr);
+  if (bar.tip != nullptr && bar.pressed == index) bar.pressShowedTip = true;
 }
 
 void DropHover(HWND hwnd, Bar& bar) {
@@ -250,6 +254,7 @@ void OnPress(HWND hwnd, Bar& bar, POINT pt) {
   bar.hot = -1;
   bar.pressed = index;
   bar.pressedInside = true;
+  bar.pressShowedTip = false;
   SetCapture(hwnd);
   if (item.kind == Kind::Button) WaitForTip(hwnd, bar, index);
   InvalidateRect(hwnd, nullptr, FALSE);
@@ -302,11 +307,12 @@ void OnRelease(HWND hwnd, Bar& bar, POINT pt) {
     fire = fire && entry != nullptr && !IsInert(*entry);
     command = entry != nullptr ? static_cast<int>(entry->id) : 0;
   } else {
-    fire = fire && (item.state & TBSTATE_ENABLED);
+    fire = fire && (item.state & TBSTATE_ENABLED) && !bar.pressShowedTip;
     if (fire && (item.style & TBSTYLE_CHECK)) item.state ^= TBSTATE_CHECKED;
   }
   bar.pressed = -1;
   bar.pressedInside = false;
+  bar.pressShowedTip = false;
   CancelTip(hwnd, bar);
   if (GetCapture() == hwnd) ReleaseCapture();
   InvalidateRect(hwnd, nullptr, FALSE);
@@ -330,6 +336,7 @@ void OnCaptureLost(HWND hwnd, Bar& bar) {
   if (bar.pressed >= 0 || bar.hot >= 0) InvalidateRect(hwnd, nullptr, FALSE);
   bar.pressed = -1;
   bar.pressedInside = false;
+  bar.pressShowedTip = false;
   bar.hot = -1;
   bar.hoverCapture = false;
   CancelTip(hwnd, bar);

@@ -128,3 +128,9 @@ bool Utf16ToUtf8Strict(std::u16string_view text, std::string* out) {
   out->clear();
   return ToUtf8(text, true, out);
 }
+
+size_t WholeUnits(std::u16string_view text, size_t most) {
+  if (most >= text.size()) return text.size();
+  if (most > 0 && IsHighSurrogate(text[most - 1]) && IsLowSurrogate(text[most])) return most - 1;
+  return most;
+}

@@ -269,6 +269,12 @@ LRESULT DefaultHandling(HWND hwnd, DialogState* d, UINT msg, WPARAM wParam, LPAR
     case WM_SETFONT:
       d->font = reinterpret_cast<HFONT>(wParam);
       return 0;
+    case WM_MOVE:
+    case WM_SIZE: {
+      LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+      FollowTextInput(hwnd);
+      return r;
+    }
     case WM_GETFONT:
       return reinterpret_cast<LRESULT>(d->font);
     case WM_ERASEBKGND: {

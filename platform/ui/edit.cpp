@@ -5,8 +5,10 @@
 #include <memory>
 #include <unordered_map>
 
+#include "platform/host.h"
 #include "platform/ui/internal.h"
 #include "platform/ui/look.h"
+#include "platform/utf.h"
 
 namespace {
 
@@ -20,9 +22,16 @@ struct EditState {
   bool caretOn = false;
   bool tracking = false;
   bool modified = false;
+  // The first half of a character typed as a surrogate pair, held until its second half
+  // comes so that the two go in, or are refused at the limit, as one.
+  char16_t pendingHigh = 0;
 };
 
 std::unordered_map<HWND, std::unique_ptr<EditState>> edits;
+// The edit whose place the host was told last for its keyboard; null when it was last told
+// that no edit has the focus (or nothing yet).
+HWND textInputEdit = nullptr;
+RECT textInputPlace{};  // the place the host was told last
 
 constexpr UINT_PTR CARET_TIMER = 0xCA7E;
 constexpr UINT CARET_BLINK_MS = 500;
@@ -114,18 +123,20 @@ void Refresh(HWND hwnd, EditState* e) {
   InvalidateRect(hwnd, nullptr, FALSE);
 }
 
+// Whether pos lies between the two halves of a surrogate pair, where no caret may stand.
+bool InsidePair(const std::u16string& s, size_t pos) {
+  return pos > 0 && pos < s.size() && IsHighSurrogate(s[pos - 1]) && IsLowSurrogate(s[pos]);
+}
+
 int PositionAt(HWND hwnd, const EditState* e, int x) {
   Measure m = MeasureEdit(hwnd, e);
   int tx = x - m.area.left + e->scroll;
   int best = 0;
   for (size_t i = 0; i < m.xs.size(); ++i)
-    if (std::abs(m.xs[i] - tx) < std::abs(m.xs[static_cast<size_t>(best)] - tx))
+    if (!InsidePair(m.text, i) &&
+        std::abs(m.xs[i] - tx) < std::abs(m.xs[static_cast<size_t>(best)] - tx))
       best = static_cast<int>(i);
   return best;
-}
-
-bool IsLowSurrogate(char16_t c) {
-  return c >= 0xDC00 && c <= 0xDFFF;
 }
 
 int Previous(const std::u16string& s, int pos) {
@@ -148,7 +159,7 @@ void StoreText(HWND hwnd, const std::u16string& text) {
 }
 
 // Replaces the selection with `insert`, as much of it as the limit allows (all or nothing
-// for typing). False when nothing could be put in.
+// for typing), cut between whole characters. False when nothing could be put in.
 bool Replace(HWND hwnd, EditState* e, std::u16string insert, bool typed) {
   std::u16string text = ui::WindowText(hwnd);
   int n = static_cast<int>(text.size());
@@ -160,12 +171,14 @@ bool Replace(HWND hwnd, EditState* e, std::u16string insert, bool typed) {
   if (style & ES_LOWERCASE)
     for (char16_t& c : insert) c = static_cast<char16_t>(std::towlower(c));
   long long room = static_cast<long long>(e->limit) - (n - (hi - lo));
-  if (static_cast<long long>(insert.size()) > room) {
-    if (typed || room <= 0) {
+  // Taking text away always goes, also from a text set longer than the limit.
+  if (!insert.empty() && static_cast<long long>(insert.size()) > room) {
+    size_t keep = typed || room <= 0 ? 0 : WholeUnits(insert, static_cast<size_t>(room));
+    if (keep == 0) {
       ui::NotifyParent(hwnd, EN_MAXTEXT);
       return false;
     }
-    insert.resize(static_cast<size_t>(room));
+    insert.resize(keep);
   }
   std::u16string next =
       text.substr(0, static_cast<size_t>(lo)) + insert + text.substr(static_cast<size_t>(hi));
@@ -191,12 +204,25 @@ bool Replace(HWND hwnd, EditState* e, std::u16string insert, bool typed) {
   return true;
 }
 
+// A character beyond the BMP comes as two WM_CHAR, its high surrogate first: the high one
+// waits for the low one, a half without its other half is dropped.
 void OnChar(HWND hwnd, EditState* e, WPARAM c) {
+  char16_t high = e->pendingHigh;
+  e->pendingHigh = 0;
   if (c < 0x20 || c == 0x7F || c > 0xFFFF) return;
   DWORD style = StyleOf(hwnd);
   if (style & ES_READONLY) return;
   if ((style & ES_NUMBER) && (c < u'0' || c > u'9')) return;
-  Replace(hwnd, e, std::u16string(1, static_cast<char16_t>(c)), true);
+  char16_t unit = static_cast<char16_t>(c);
+  if (IsHighSurrogate(unit)) {
+    e->pendingHigh = unit;
+    return;
+  }
+  if (IsLowSurrogate(unit)) {
+    if (high != 0) Replace(hwnd, e, std::u16string{high, unit}, true);
+    return;
+  }
+  Replace(hwnd, e, std::u16string(1, unit), true);
 }
 
 // Backspace and Delete take the selection, or one character before or after the caret.
@@ -307,14 +333,37 @@ void StylusMove(HWND hwnd, EditState* e, LPARAM lParam) {
   Refresh(hwnd, e);
 }
 
-void SetFocused(HWND hwnd, EditState* e, bool focused) {
+// Tells the host where the edit that takes the keys is, or (null) that none does any more:
+// a null only after a place, never twice in a row.
+void TellTextInput(HWND edit) {
+  if (edit == nullptr && textInputEdit == nullptr) return;
+  textInputEdit = edit;
+  void (*textInput)(const RECT*) = CurrentHost().textInput;
+  if (textInput == nullptr) return;
+  if (edit == nullptr) {
+    textInput(nullptr);
+    return;
+  }
+  GetWindowRect(edit, &textInputPlace);
+  textInput(&textInputPlace);
+}
+
+// The focus leaves the edit for `next`: another edit tells its own place when it takes it.
+void TextInputLeaves(HWND hwnd, HWND next) {
+  if (textInputEdit == hwnd && Get(next) == nullptr) TellTextInput(nullptr);
+}
+
+void SetFocused(HWND hwnd, EditState* e, bool focused, HWND other) {
   e->focused = focused;
+  e->pendingHigh = 0;
   e->caretOn = focused;
   if (focused) {
     SetTimer(hwnd, CARET_TIMER, CARET_BLINK_MS, nullptr);
     ui::NoteDialogFocus(hwnd);
+    TellTextInput(hwnd);
   } else {
     KillTimer(hwnd, CARET_TIMER);
+    TextInputLeaves(hwnd, other);
   }
   InvalidateRect(hwnd, nullptr, FALSE);
   ui::NotifyParent(hwnd, focused ? EN_SETFOCUS : EN_KILLFOCUS);
@@ -425,6 +474,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
   switch (msg) {
     case WM_DESTROY:
       KillTimer(hwnd, CARET_TIMER);
+      TextInputLeaves(hwnd, nullptr);
       edits.erase(hwnd);
       return 0;
     case WM_PAINT:
@@ -464,7 +514,7 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
       return 0;
     case WM_SETFOCUS:
     case WM_KILLFOCUS:
-      SetFocused(hwnd, e, msg == WM_SETFOCUS);
+      SetFocused(hwnd, e, msg == WM_SETFOCUS, reinterpret_cast<HWND>(wParam));
       return 0;
     case WM_GETDLGCODE:
       return DLGC_WANTCHARS | DLGC_HASSETSEL | DLGC_WANTARROWS;
@@ -479,7 +529,13 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_SIZE:
     case WM_ENABLE:
       Refresh(hwnd, e);
+      if (msg == WM_SIZE) FollowTextInput(hwnd);
       return 0;
+    case WM_MOVE: {
+      LRESULT r = DefWindowProc(hwnd, msg, wParam, lParam);
+      FollowTextInput(hwnd);
+      return r;
+    }
     default:
       return EditMessage(hwnd, e, msg, wParam, lParam);
   }
@@ -487,6 +543,15 @@ LRESULT EditProc(HWND hwnd, UINT msg, WPARAM wParam, LPARAM lParam) {
 
 }  // namespace ui
 
+void ui::FollowTextInput(HWND moved) {
+  if (textInputEdit == nullptr || !IsWindow(textInputEdit)) return;
+  if (moved != textInputEdit && !IsChild(moved, textInputEdit)) return;
+  RECT now{};
+  GetWindowRect(textInputEdit, &now);
+  if (!EqualRect(&now, &textInputPlace)) TellTextInput(textInputEdit);
+}
+
 void ui::ResetEdits() {
   edits.clear();
+  textInputEdit = nullptr;
 }

@@ -42,6 +42,10 @@ bool IsDialogQuitting(HWND dialog);
 // Tells the dialog which of its controls has the focus, to give it back later.
 void NoteDialogFocus(HWND control);
 
+// The window moved or changed its size: when the edit that takes the keys is it or lies in
+// it, the host hears the edit's new place (Host::textInput).
+void FollowTextInput(HWND moved);
+
 // A window's text as the window manager keeps it.
 std::u16string WindowText(HWND hwnd);
 // The font a control draws with: its own, or the default GUI font.

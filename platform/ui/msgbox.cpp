@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "platform/host.h"
+#include "platform/language.h"
 #include "platform/ui/internal.h"
 #include "platform/ui/look.h"
 
@@ -15,14 +16,24 @@ struct ButtonSpec {
   LPCWSTR label;
 };
 
-// The platform speaks German, as the game does.
-constexpr ButtonSpec OK_BUTTON{IDOK, u"OK"};
-constexpr ButtonSpec CANCEL_BUTTON{IDCANCEL, u"Abbrechen"};
-constexpr ButtonSpec YES_BUTTON{IDYES, u"&Ja"};
-constexpr ButtonSpec NO_BUTTON{IDNO, u"&Nein"};
-constexpr ButtonSpec ABORT_BUTTON{IDABORT, u"&Abbrechen"};
-constexpr ButtonSpec RETRY_BUTTON{IDRETRY, u"&Wiederholen"};
-constexpr ButtonSpec IGNORE_BUTTON{IDIGNORE, u"&Ignorieren"};
+// The buttons speak the user's language, as the language component the program loads does:
+// English for English, German (the program's own) for every other.
+struct ButtonWords {
+  ButtonSpec ok, cancel, yes, no, abort, retry, ignore;
+};
+constexpr ButtonWords GERMAN_BUTTONS{
+    {IDOK, u"OK"},
+    {IDCANCEL, u"Abbrechen"},
+    {IDYES, u"&Ja"},
+    {IDNO, u"&Nein"},
+    {IDABORT, u"&Abbrechen"},
+    {IDRETRY, u"&Wiederholen"},
+    {IDIGNORE, u"&Ignorieren"},
+};
+constexpr ButtonWords ENGLISH_BUTTONS{
+    {IDOK, u"OK"},        {IDCANCEL, u"Cancel"}, {IDYES, u"&Yes"},       {IDNO, u"&No"},
+    {IDABORT, u"&Abort"}, {IDRETRY, u"&Retry"},  {IDIGNORE, u"&Ignore"},
+};
 
 // Layout in dialog units of the box's font.
 constexpr int MARGIN_DU = 7;
@@ -41,20 +52,25 @@ struct Box {
 
 std::vector<HWND> openBoxes;  // innermost last
 
+const ButtonWords& Words() {
+  return UserLanguage() == LANGUAGE_ENGLISH ? ENGLISH_BUTTONS : GERMAN_BUTTONS;
+}
+
 std::vector<ButtonSpec> ButtonsOf(UINT type) {
+  const ButtonWords& w = Words();
   switch (type & MB_TYPEMASK) {
     case MB_OKCANCEL:
-      return {OK_BUTTON, CANCEL_BUTTON};
+      return {w.ok, w.cancel};
     case MB_ABORTRETRYIGNORE:
-      return {ABORT_BUTTON, RETRY_BUTTON, IGNORE_BUTTON};
+      return {w.abort, w.retry, w.ignore};
     case MB_YESNOCANCEL:
-      return {YES_BUTTON, NO_BUTTON, CANCEL_BUTTON};
+      return {w.yes, w.no, w.cancel};
     case MB_YESNO:
-      return {YES_BUTTON, NO_BUTTON};
+      return {w.yes, w.no};
     case MB_RETRYCANCEL:
-      return {RETRY_BUTTON, CANCEL_BUTTON};
+      return {w.retry, w.cancel};
     default:
-      return {OK_BUTTON};
+      return {w.ok};
   }
 }
 

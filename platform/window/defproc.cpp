@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/gdi.h"
+#include "platform/utf.h"
 #include "platform/window/internal.h"
 
 namespace {
@@ -41,7 +42,8 @@ LRESULT SetText(Wnd* w, LPCWSTR text) {
 
 LRESULT GetText(const Wnd* w, WPARAM size, LPWSTR buffer) {
   if (buffer == nullptr || size == 0) return 0;
-  size_t n = std::min(w->title.size(), static_cast<size_t>(size) - 1);
+  // A text longer than the buffer is cut between characters, never inside a pair.
+  size_t n = WholeUnits(w->title, static_cast<size_t>(size) - 1);
   std::copy_n(w->title.data(), n, buffer);
   buffer[n] = 0;
   return static_cast<LRESULT>(n);

@@ -154,8 +154,62 @@ TEST_F(ToolbarTest, AStylusRestingOnAButtonShowsItsTooltip) {
     Release(c.index);
     EXPECT_EQ(OpenTip(), nullptr);
   }
-  // Lifting the stylus on the button still chose it.
-  EXPECT_EQ(Commands(), (std::vector<int>{BTN_NEW, BTN_SOUND, BTN_ABOUT}));
+  // A press held until the tip showed asks what the button is: lifting the stylus then
+  // chooses nothing.
+  EXPECT_TRUE(Commands().empty());
+}
+
+// A touch screen has no hover: a long press shows the tip and presses nothing, the button
+// comes up again; a short press presses as ever. Timed against the tip's delay.
+TEST_F(ToolbarTest, ALongPressShowsTheTipAndPressesNothing) {
+  struct Case {
+    const char* name;
+    int index;
+    DWORD held;  // virtual time between press and release
+    bool tip;    // shown while held
+    std::vector<int> commands;
+    bool soundChecked;  // the check button's state after the release
+  };
+  const Case cases[] = {
+      {"short press", 0, TOOLTIP_DELAY_MS - 1, false, {BTN_NEW}, false},
+      {"long press", 0, TOOLTIP_DELAY_MS, true, {}, false},
+      {"very long press", 0, TOOLTIP_DELAY_MS + 2 * TOOLTIP_SHOW_MS, true, {}, false},
+      {"short press on a check button", 2, 10, false, {BTN_SOUND}, true},
+      {"long press on a check button", 2, TOOLTIP_DELAY_MS, true, {}, false},
+      {"long press without a tip", 4, 2 * TOOLTIP_DELAY_MS, false, {BTN_SPARE}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Log().clear();
+    SendMessage(bar, TB_CHECKBUTTON, BTN_SOUND, FALSE);
+    Press(c.index);
+    headless::Advance(c.held);
+    EXPECT_EQ(OpenTip() != nullptr, c.tip);
+    Release(c.index);
+    EXPECT_EQ(OpenTip(), nullptr);
+    EXPECT_EQ(Commands(), c.commands);
+    EXPECT_EQ(SendMessage(bar, TB_ISBUTTONCHECKED, BTN_SOUND, 0) != 0, c.soundChecked);
+    EXPECT_EQ(GetCapture(), nullptr);
+  }
+  // The press after a long one presses again.
+  Log().clear();
+  Press(0);
+  Release(0);
+  EXPECT_EQ(Commands(), (std::vector<int>{BTN_NEW}));
+}
+
+// Sliding off after the tip showed and back on, then lifting: the press still only asked.
+TEST_F(ToolbarTest, ALongPressThatSlidesOffAndBackPressesNothing) {
+  Press(0);
+  headless::Advance(TOOLTIP_DELAY_MS);
+  ASSERT_NE(OpenTip(), nullptr);
+  headless::Move(400, 200);
+  headless::RunUntilIdle();
+  POINT at = ItemCentre(bar, 0);
+  headless::Move(at.x, at.y);
+  headless::RunUntilIdle();
+  Release(0);
+  EXPECT_TRUE(Commands().empty());
 }
 
 TEST_F(ToolbarTest, ADisabledButtonStillShowsItsTooltip) {

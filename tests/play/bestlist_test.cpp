@@ -11,6 +11,7 @@
 #include "app/clocks.h"
 #include "game/board.h"
 #include "platform/dialog.h"
+#include "platform/gdi.h"
 #include "platform/headless.h"
 #include "platform/window.h"
 #include "shell/commands.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr int ID_NAME_EDIT = 1019;
 constexpr int ID_FIRST_TIME = 1002;
 constexpr int ID_TIME_HEADER = 1021;
+const std::u16string EMOJI = u"\U0001F600";  // "😀", two UTF-16 units
 
 void SetList(std::vector<uint32_t> seconds) {
   std::memset(BestList, 0, sizeof BestList);
@@ -185,8 +187,55 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(NameCase{"Typed", u"Anna", IDOK, u"Anna"},
                     NameCase{"CancelledStillEnters", u"Bert", IDCANCEL, u"Bert"},
                     NameCase{"ThirtyCharactersKeepTwentyNine", u"abcdefghijklmnopqrstuvwxyz0123",
-                             IDOK, u"abcdefghijklmnopqrstuvwxyz012"}),
+                             IDOK, u"abcdefghijklmnopqrstuvwxyz012"},
+                    // A character beyond the BMP is two units: kept whole or not at all.
+                    NameCase{"EmojiEndingTheKeptName", std::u16string(27, u'a') + EMOJI, IDOK,
+                             std::u16string(27, u'a') + EMOJI},
+                    NameCase{"EmojiAcrossTheKeptLength", std::u16string(28, u'a') + EMOJI, IDOK,
+                             std::u16string(28, u'a')},
+                    NameCase{"EmojiPastTheFieldsLimit", std::u16string(29, u'a') + EMOJI, IDOK,
+                             std::u16string(29, u'a')},
+                    NameCase{"EmojiFillingTheField", std::u16string(28, u'a') + EMOJI + u"b",
+                             IDCANCEL, std::u16string(28, u'a')}),
     [](const testing::TestParamInfo<NameCase>& info) { return std::string(info.param.name); });
+
+// A phone's keyboard: the name dialog's edit takes the keys at once and the host is told
+// where it is; after OK no edit has them.
+TEST_F(BestListTest, TheNameDialogAsksForTheKeyboardUntilItCloses) {
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    WhiteWinsNow();
+    SetList({200, 300});
+    RepaintMainWindow();
+    headless::ClearTextInputCalls();
+    PlayWhitesWinningMove();
+  });
+  Step([&] {
+    HWND dialog = OpenDialog();
+    ASSERT_NE(dialog, nullptr);
+    RECT place{}, edit{}, box{};
+    ASSERT_TRUE(headless::TextInputPlace(&place));
+    GetWindowRect(GetDlgItem(dialog, ID_NAME_EDIT), &edit);
+    GetWindowRect(dialog, &box);
+    EXPECT_TRUE(EqualRect(&place, &edit));
+    EXPECT_TRUE(place.left >= box.left && place.right <= box.right && place.top >= box.top &&
+                place.bottom <= box.bottom);
+    headless::Type(u"Anna");
+    headless::RunUntilIdle();
+    SendMessage(dialog, WM_COMMAND, IDOK, 0);
+  });
+  Step([&] {
+    EXPECT_FALSE(headless::TextInputPlace(nullptr));  // the list has no edit
+    SendMessage(OpenDialog(), WM_COMMAND, IDOK, 0);
+  });
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(std::u16string(BestList[0].name), u"Anna");
+  const std::vector<headless::TextInputCall>& calls = headless::TextInputCalls();
+  ASSERT_EQ(calls.size(), 2u);
+  EXPECT_TRUE(calls[0].shown);
+  EXPECT_FALSE(calls[1].shown);
+}
 
 // The session ends (Ctrl+C, say) while the winner types a name: the name dialog closes as
 // Cancel closes it, the entry is made with the name typed so far, and the next start finds

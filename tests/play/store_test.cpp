@@ -218,6 +218,32 @@ INSTANTIATE_TEST_SUITE_P(
                                Stored{REG_SZ, {'A', 0, 'B', 0}}, Text(u""), nullptr, 0}),
     [](const testing::TestParamInfo<StoredCase>& info) { return std::string(info.param.name); });
 
+// A stored name with half a character (a high or low surrogate without its other half, as a
+// name cut inside a character was once kept) is read without that half.
+TEST_F(StoreTest, AStoredHalfCharacterIsLeftOut) {
+  const std::u16string emoji = u"\U0001F600";
+  struct Case {
+    std::u16string stored;
+    std::u16string read;
+  };
+  const Case cases[BEST_ROWS] = {
+      {u"abc" + emoji.substr(0, 1), u"abc"},
+      {u"a" + emoji + u"b", u"a" + emoji + u"b"},
+      {emoji.substr(1) + u"x", u"x"},
+      {u"a" + emoji.substr(0, 1) + u"b" + emoji.substr(1), u"ab"},
+      {std::u16string(29, u'n') + emoji, std::u16string(29, u'n') + emoji},
+  };
+  headless::Start(480, 240);
+  for (int n = 1; n <= BEST_ROWS; ++n)
+    Write(Item(u"ScoreList", n), u"Player", Text(cases[n - 1].stored));
+  Screen(480, 240);
+  Step([&] {
+    for (int n = 1; n <= BEST_ROWS; ++n)
+      EXPECT_EQ(std::u16string(BestList[n - 1].name), cases[n - 1].read) << "row " << n;
+  });
+  EXPECT_EQ(RunProgram(), 0);
+}
+
 TEST_F(StoreTest, ADamagedStoreStartsWithTheDefaultsAndIsKeptBesideTheNewOne) {
   {
     std::ofstream damaged(RegistryFile(), std::ios::binary);

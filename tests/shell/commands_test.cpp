@@ -2,7 +2,9 @@
 // from n, Enter and its timer, the sound button, and commands nobody handles.
 #include "shell/commands.h"
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "app/app.h"
 #include "app/clocks.h"
@@ -10,6 +12,7 @@
 #include "platform/commctrl.h"
 #include "platform/dialog.h"
 #include "platform/headless.h"
+#include "platform/resource.h"
 #include "platform/window.h"
 #include "render/layout.h"
 #include "shell/cmdband.h"
@@ -76,6 +79,61 @@ TEST_F(CommandTest, StopDuringAGameAsksAndNoKeepsTheGame) {
     EXPECT_EQ(blackClock, 35);
   });
   EXPECT_EQ(RunProgram(), 0);
+}
+
+// The program keeps its language component loaded to its end; the next start in this
+// process reads the component of its own language anew.
+void ForgetLanguageComponent() {
+  while (langModule != nullptr && FreeLibrary(langModule)) {
+  }
+}
+
+// The program in English: the language component and the message boxes' buttons speak it.
+class EnglishCommandTest : public ProgramTest {
+ protected:
+  void SetUp() override {
+    ProgramTest::SetUp();
+    ForgetLanguageComponent();
+    setenv("TESSEL_LANG", "en", 1);
+  }
+  void TearDown() override {
+    setenv("TESSEL_LANG", "de", 1);
+    ProgramTest::TearDown();
+    ForgetLanguageComponent();
+  }
+};
+
+// The question before a running game is given up asks in English with Yes and No; No keeps
+// the game.
+TEST_F(EnglishCommandTest, StopDuringAGameAsksWithYesAndNo) {
+  std::u16string text;
+  std::vector<std::u16string> labels;
+  Screen(480, 240);
+  Step([&] {
+    PassSplash();
+    StartAGame();
+    Command(CMD_STOP);
+    EXPECT_EQ(GetGameFlags(), GF_RUNNING | GF_PLACING);
+    EXPECT_EQ(CellAt(3, 0), BLACK_PIECE);
+  });
+  Step([&] {
+    HWND box = GetActiveWindow();  // the box has the activation
+    ASSERT_NE(box, nullptr);
+    text = headless::MessageBoxes().back().text;
+    for (HWND b = GetWindow(box, GW_CHILD); b != nullptr; b = GetWindow(b, GW_HWNDNEXT)) {
+      WCHAR label[32] = {};
+      GetWindowText(b, label, 32);
+      labels.push_back(label);
+    }
+    RECT no{};
+    GetWindowRect(GetDlgItem(box, IDNO), &no);
+    headless::Tap((no.left + no.right) / 2, (no.top + no.bottom) / 2);
+  });
+  EXPECT_EQ(RunProgram(), 0);
+  EXPECT_EQ(text, u"Do you really want to end the current game?");
+  EXPECT_EQ(labels, (std::vector<std::u16string>{u"&Yes", u"&No"}));
+  ASSERT_EQ(BoxCount(), 1);
+  EXPECT_EQ(headless::MessageBoxes()[0].answer, IDNO);
 }
 
 TEST_F(CommandTest, StopDuringAGameAnsweredYesStopsTheTimersAndKeepsTheClocks) {

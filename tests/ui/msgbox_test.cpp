@@ -4,7 +4,9 @@
 // nor answers boxes, no record at all.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/dialog.h"
 #include "platform/gdi.h"
@@ -95,6 +97,56 @@ TEST_F(MessageBoxTest, ButtonsCarryThePlatformWordsAndAnswerWhenTapped) {
     EXPECT_EQ(MessageBox(owner, u"Text", u"Caption", c.type), c.tap) << "type " << c.type;
     EXPECT_EQ(label, c.label);
   }
+}
+
+// Every button of every type, in both languages: the user's language chooses the words.
+TEST_F(MessageBoxTest, ButtonsSpeakTheUsersLanguage) {
+  struct Case {
+    const char* language;
+    UINT type;
+    std::vector<std::u16string> labels;  // left to right
+  };
+  const Case cases[] = {
+      {"de", MB_OK, {u"OK"}},
+      {"de", MB_OKCANCEL, {u"OK", u"Abbrechen"}},
+      {"de", MB_ABORTRETRYIGNORE, {u"&Abbrechen", u"&Wiederholen", u"&Ignorieren"}},
+      {"de", MB_YESNOCANCEL, {u"&Ja", u"&Nein", u"Abbrechen"}},
+      {"de", MB_YESNO, {u"&Ja", u"&Nein"}},
+      {"de", MB_RETRYCANCEL, {u"&Wiederholen", u"Abbrechen"}},
+      {"en", MB_OK, {u"OK"}},
+      {"en", MB_OKCANCEL, {u"OK", u"Cancel"}},
+      {"en", MB_ABORTRETRYIGNORE, {u"&Abort", u"&Retry", u"&Ignore"}},
+      {"en", MB_YESNOCANCEL, {u"&Yes", u"&No", u"Cancel"}},
+      {"en", MB_YESNO, {u"&Yes", u"&No"}},
+      {"en", MB_RETRYCANCEL, {u"&Retry", u"Cancel"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.language) + " type " + std::to_string(c.type));
+    setenv("TESSEL_LANG", c.language, 1);
+    std::vector<std::u16string> labels;
+    headless::Then([&] {
+      HWND box = OpenBox();
+      for (HWND b = GetWindow(box, GW_CHILD); b != nullptr; b = GetWindow(b, GW_HWNDNEXT)) {
+        WCHAR buf[32] = {};
+        GetWindowText(b, buf, 32);
+        labels.push_back(buf);
+      }
+      headless::AnswerOpenMessageBox(IDOK);
+    });
+    MessageBox(owner, u"Text", u"Caption", c.type);
+    EXPECT_EQ(labels, c.labels);
+    headless::ClearSteps();
+  }
+  setenv("TESSEL_LANG", "de", 1);
+}
+
+// The mnemonic of an English button answers as the German one does.
+TEST_F(MessageBoxTest, EnglishMnemonicsAnswer) {
+  setenv("TESSEL_LANG", "en", 1);
+  headless::Then([] { headless::Key(0x4E); });  // N, the mnemonic of "&No"
+  EXPECT_EQ(MessageBox(owner, u"Text", u"Caption", MB_YESNO), IDNO);
+  headless::ClearSteps();
+  setenv("TESSEL_LANG", "de", 1);
 }
 
 TEST_F(MessageBoxTest, WithoutAnswerTheQuitGivesTheHarmlessAnswer) {

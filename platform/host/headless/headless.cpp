@@ -32,6 +32,7 @@ struct Headless {
   int soundStops = 0;
   std::vector<headless::ProcessStart> processStarts;
   std::vector<UINT_PTR> refusedTimers;  // timer ids SetTimer fails for
+  std::vector<headless::TextInputCall> textInputs;
 };
 
 // The message boxes: every one asked for, the answers queued for the next ones, and the
@@ -138,6 +139,10 @@ size_t KeptGame(void* data, size_t capacity) {
   return games.record.size();
 }
 
+void TextInput(const RECT* place) {
+  hs.textInputs.push_back({place != nullptr, place != nullptr ? *place : RECT{}});
+}
+
 // Queued answers and open boxes belong to one run of the window manager.
 void ForgetBoxes() {
   boxes.answers.clear();
@@ -145,9 +150,25 @@ void ForgetBoxes() {
 }
 
 const Host headlessHost = {
-    "headless",         ScreenSize,  Now,       Poll,  Wait,         Present, Raise,
-    SetTitle,           nullptr,     PlaySound, false, StartProcess, nullptr, MessageBoxAsked,
-    MessageBoxAnswered, TimerRefused};
+    .name = "headless",
+    .screenSize = ScreenSize,
+    .now = Now,
+    .pollEvent = Poll,
+    .waitEvent = Wait,
+    .present = Present,
+    .raise = Raise,
+    .setTitle = SetTitle,
+    .watchDescriptor = nullptr,
+    .playSound = PlaySound,
+    .sharesWindows = false,
+    .startProcess = StartProcess,
+    .setIcon = nullptr,
+    .messageBoxAsked = MessageBoxAsked,
+    .messageBoxAnswered = MessageBoxAnswered,
+    .timerRefused = TimerRefused,
+    .registryWritten = nullptr,
+    .textInput = TextInput,
+};
 
 // The same host keeping games.
 Host KeepingHost() {
@@ -394,6 +415,20 @@ const std::vector<ProcessStart>& ProcessStarts() {
 
 void ClearProcessStarts() {
   hs.processStarts.clear();
+}
+
+const std::vector<TextInputCall>& TextInputCalls() {
+  return hs.textInputs;
+}
+
+void ClearTextInputCalls() {
+  hs.textInputs.clear();
+}
+
+bool TextInputPlace(RECT* place) {
+  if (hs.textInputs.empty() || !hs.textInputs.back().shown) return false;
+  if (place != nullptr) *place = hs.textInputs.back().place;
+  return true;
 }
 
 }  // namespace headless
