@@ -21,6 +21,11 @@ constexpr int32_t ORDER_BLOCK = 1 << 24;
 constexpr int32_t ORDER_KILLER = 1 << 23;
 constexpr int32_t HISTORY_LIMIT = 1 << 22;
 constexpr uint32_t ALL_POINTS = (1u << POINT_COUNT) - 1;
+// Late quiet moves are searched two plies shallower first, from this depth and this many
+// moves on; one that then beats alpha is searched again at full depth.
+constexpr int REDUCE_FROM_DEPTH = 3;
+constexpr int REDUCE_AFTER_MOVES = 3;
+constexpr int REDUCTION = 1;
 
 int64_t NowMillis() {
   return std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -142,7 +147,15 @@ int32_t Search(DeepSearch& s, const DeepPos& pos, int depth, int32_t alpha, int3
     if (i == 0) {
       score = childScore(alpha, beta);
     } else {
-      score = childScore(alpha, alpha + 1);
+      // A quiet late move: no removal, no row closed or blocked, no killer.
+      const bool reduce = depth >= REDUCE_FROM_DEPTH && i >= REDUCE_AFTER_MOVES &&
+                          order[i] < ORDER_KILLER && !same && !child.removing;
+      score = alpha + 1;
+      if (reduce) {
+        score = -Search(s, child, depth - 1 - REDUCTION, -alpha - 1, -alpha, ply + 1,
+                        childIrreversible);
+      }
+      if (score > alpha) score = childScore(alpha, alpha + 1);
       if (score > alpha && score < beta) score = childScore(alpha, beta);
     }
     if (s.stopped) return 0;
