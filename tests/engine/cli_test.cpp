@@ -91,6 +91,11 @@ TEST(EngineTool, SearchPrintsTheScoreAndTheBestMove) {
   EXPECT_EQ(move[3], 0);
   EXPECT_EQ(move[4], 1);
   EXPECT_EQ(Engine("search --random zero", win).out, r.out) << "no random term: same answer";
+  // The same move in the common notation: (6,3) is g4, (6,0) is g7.
+  const Output named = Engine("search --random zero --notation standard", win);
+  EXPECT_EQ(named.exitCode, 0) << named.err;
+  EXPECT_EQ(named.out.substr(0, named.out.find(' ')), std::to_string(score));
+  EXPECT_EQ(named.out.substr(named.out.find(' ') + 1, 6), "g4-g7x") << named.out;
 }
 
 TEST(EngineTool, SearchWithoutAnyMoveSaysSo) {
@@ -160,6 +165,8 @@ TEST(EngineTool, BadArgumentsGiveTheUsageAndExitCodeTwo) {
                              "ladder --games 0",
                              "ladder --nodes",
                              "ladder --white 3",
+                             "search --notation",
+                             "search --notation short",
                              "selfplay --games 99999999999999999999999"};
   for (const char* args : arguments) {
     Output r = Engine(args);

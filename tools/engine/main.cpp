@@ -11,6 +11,7 @@
 #include "ai/evaluate.h"
 #include "ai/levels.h"
 #include "ai/search.h"
+#include "game/notation.h"
 #include "platform/random.h"
 #include "tools/engine/position.h"
 #include "tools/engine/selfplay.h"
@@ -32,7 +33,7 @@ const char* const USAGE =
     "                              [--nodes N]\n"
     "       tessel-engine ladder [--games N] [--seed S] [--max-plies P] [--nodes N]\n"
     "       tessel-engine eval\n"
-    "       tessel-engine search [--random zero] [--seed S]\n"
+    "       tessel-engine search [--random zero] [--seed S] [--notation standard]\n"
     "\n"
     "selfplay  plays N games computer against computer (default 1) and prints each result\n"
     "          and the totals; --trace prints every move; a game still running after P\n"
@@ -47,7 +48,8 @@ const char* const USAGE =
     "          and prints the share of the decided games the higher level won.\n"
     "eval      prints the evaluation for the side to move of each position on standard input.\n"
     "search    prints the best score and move (from.a from.b to.a to.b removes removed.a\n"
-    "          removed.b) of each position; --random zero leaves out the random term.\n"
+    "          removed.b) of each position; --random zero leaves out the random term;\n"
+    "          --notation standard writes the move as d6, f2-f4 or f2-f4xd5.\n"
     "\n"
     "A position is one line: cells=<49 comma-separated cell values, index a*7+b>\n"
     "flags=<GameFlags> white=<isComputer>,<lost>,<inHand> black=<isComputer>,<lost>,<inHand>\n";
@@ -249,12 +251,17 @@ uint32_t NoRandom() {
 }
 
 int Positions(int argc, char** argv, bool search) {
+  bool standard = false;
   for (int i = 2; i < argc; ++i) {
     std::string_view arg = argv[i];
     const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
     uint64_t seed = 0;
     if (search && arg == "--random" && value != nullptr && std::strcmp(value, "zero") == 0) {
       SetSearchRandomSource(NoRandom);
+      ++i;
+    } else if (search && arg == "--notation" && value != nullptr &&
+               std::strcmp(value, "standard") == 0) {
+      standard = true;
       ++i;
     } else if (search && arg == "--seed" && value != nullptr && ParseSeed(value, &seed)) {
       SeedRandom(seed);
@@ -287,6 +294,8 @@ int Positions(int argc, char** argv, bool search) {
     int32_t score = SearchBest(gameBoard, best, SEARCH_DEPTH);
     if (best.to.b == HAND)
       std::printf("%d none\n", score);
+    else if (standard)
+      std::printf("%d %s\n", score, MoveText(best, (position.flags & GF_PLACING) != 0).c_str());
     else
       std::printf("%d %d %d %d %d %d %d %d\n", score, best.from.a, best.from.b, best.to.a,
                   best.to.b, best.removes, best.removed.a, best.removed.b);
