@@ -72,6 +72,10 @@ void SetPlaybackStart(void (*start)()) {
   playbackStart = start;
 }
 
+void StartPlayback() {
+  if (playbackStart != nullptr) playbackStart();
+}
+
 int32_t SearchBest(const Board& position, Move& bestMove, int depth) {
   int32_t best = SEARCH_FLOOR;
   bool found = false;

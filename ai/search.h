@@ -20,6 +20,8 @@ void ComputerMove();
 // The start of the playback that shows the computer's move on screen; the program installs
 // it, the engine tool plays without one. Null removes it.
 void SetPlaybackStart(void (*start)());
+// Starts the installed playback of PlaybackMove, as ComputerMove does; nothing without one.
+void StartPlayback();
 // The best candidate score of the mover on position, its Move in bestMove (written only when
 // a candidate is scored); -WIN_SCORE when the mover has no move. position is not changed.
 int32_t SearchBest(const Board& position, Move& bestMove, int depth);

@@ -8,6 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "ai/levels.h"
+#include "ai/search.h"
+#include "game/rules.h"
 #include "platform/random.h"
 #include "tools/engine/selfplay.h"
 
@@ -50,30 +53,85 @@ struct Hash {
   }
 };
 
-// What `tessel-engine selfplay --games 20 --seed 1` plays.
-TEST(SelfPlayAnswer, TwentyGamesOfSeedOneAreKnown) {
-  SeedRandom(1);
-  Hash hash;
+// The games of one seed: totals and a hash of every move. play makes one game.
+struct Games {
   int wins[2] = {0, 0};
   int unfinished = 0;
   int plies = 0;
+  uint64_t hash = 0;
+};
+
+using GameRunner = SelfPlayResult (*)(const MoveObserver& observer);
+
+Games PlayTwenty(GameRunner play) {
+  SeedRandom(1);
+  Hash hash;
+  Games g;
   for (int game = 0; game < 20; ++game) {
-    const SelfPlayResult result = PlaySelfGame(1000, [&](int, uint32_t flags, const Move& m) {
+    const SelfPlayResult result = play([&](int, uint32_t flags, const Move& m) {
       for (int32_t v : {static_cast<int32_t>(flags), m.from.a, m.from.b, m.to.a, m.to.b, m.removes,
                         m.removed.a, m.removed.b})
         hash.Add(static_cast<uint32_t>(v));
     });
     if (result.winner == NO_WINNER)
-      ++unfinished;
+      ++g.unfinished;
     else
-      ++wins[result.winner];
-    plies += result.plies;
+      ++g.wins[result.winner];
+    g.plies += result.plies;
   }
-  EXPECT_EQ(wins[WHITE], 2);
-  EXPECT_EQ(wins[BLACK], 18);
-  EXPECT_EQ(unfinished, 0);
-  EXPECT_EQ(plies, 1068);
-  EXPECT_EQ(hash.value, 0x9b2c8dad7ec86963ull);
+  g.hash = hash.value;
+  return g;
 }
+
+// The same game loop as the engine's, every move made through the levels' entry at level 3.
+SelfPlayResult PlayThroughLevelThree(const MoveObserver& observer) {
+  ResetGame();
+  LevelsNewGame();
+  playerInfo[WHITE].isComputer = 1;
+  playerInfo[BLACK].isComputer = 1;
+  SetGameFlags(GF_RUNNING | GF_TURN_DONE);
+  for (int ply = 1; ply <= 1000; ++ply) {
+    BeginTurn();
+    const uint32_t turnFlags = GetGameFlags();
+    LevelsNoteTurn();
+    LevelComputerMove(LEVEL_HANDHELD);
+    const Move move = PlaybackMove;
+    AddGameFlags(GF_TURN_DONE);
+    observer(ply, turnFlags, move);
+    MarkClosedRows(gameBoard, move.to);
+    if (IsGameOver(gameBoard)) return {MoverIndex(), ply};
+  }
+  return {NO_WINNER, 1000};
+}
+
+struct RunnerCase {
+  const char* what;
+  GameRunner play;
+};
+
+void PrintTo(const RunnerCase& c, std::ostream* os) {
+  *os << c.what;
+}
+
+class SelfPlayAnswer : public testing::TestWithParam<RunnerCase> {};
+
+// What `tessel-engine selfplay --games 20 --seed 1` plays, with the default levels, with
+// level 3 named for both sides, and through the levels' own entry at level 3.
+TEST_P(SelfPlayAnswer, TwentyGamesOfSeedOneAreKnown) {
+  const Games g = PlayTwenty(GetParam().play);
+  EXPECT_EQ(g.wins[WHITE], 2);
+  EXPECT_EQ(g.wins[BLACK], 18);
+  EXPECT_EQ(g.unfinished, 0);
+  EXPECT_EQ(g.plies, 1068);
+  EXPECT_EQ(g.hash, 0x9b2c8dad7ec86963ull);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Runners, SelfPlayAnswer,
+    testing::Values(RunnerCase{"default levels",
+                               [](const MoveObserver& o) { return PlaySelfGame(1000, o); }},
+                    RunnerCase{"level 3 named",
+                               [](const MoveObserver& o) { return PlaySelfGame(1000, o, 3, 3); }},
+                    RunnerCase{"through LevelComputerMove", PlayThroughLevelThree}));
 
 }  // namespace

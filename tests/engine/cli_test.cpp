@@ -6,9 +6,13 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "tests/support/files.h"
 
@@ -87,6 +91,11 @@ TEST(EngineTool, SearchPrintsTheScoreAndTheBestMove) {
   EXPECT_EQ(move[3], 0);
   EXPECT_EQ(move[4], 1);
   EXPECT_EQ(Engine("search --random zero", win).out, r.out) << "no random term: same answer";
+  // The same move in the common notation: (6,3) is g4, (6,0) is g7.
+  const Output named = Engine("search --random zero --notation standard", win);
+  EXPECT_EQ(named.exitCode, 0) << named.err;
+  EXPECT_EQ(named.out.substr(0, named.out.find(' ')), std::to_string(score));
+  EXPECT_EQ(named.out.substr(named.out.find(' ') + 1, 6), "g4-g7x") << named.out;
 }
 
 TEST(EngineTool, SearchWithoutAnyMoveSaysSo) {
@@ -146,6 +155,18 @@ TEST(EngineTool, BadArgumentsGiveTheUsageAndExitCodeTwo) {
                              "search --random",
                              "search --random often",
                              "eval --trace",
+                             "selfplay --white 0",
+                             "selfplay --white 8",
+                             "selfplay --black three",
+                             "selfplay --black",
+                             "selfplay --notation",
+                             "selfplay --notation algebraic",
+                             "selfplay --nodes 0",
+                             "ladder --games 0",
+                             "ladder --nodes",
+                             "ladder --white 3",
+                             "search --notation",
+                             "search --notation short",
                              "selfplay --games 99999999999999999999999"};
   for (const char* args : arguments) {
     Output r = Engine(args);
@@ -156,6 +177,10 @@ TEST(EngineTool, BadArgumentsGiveTheUsageAndExitCodeTwo) {
   Output help = Engine("--help");
   EXPECT_EQ(help.exitCode, 0);
   EXPECT_NE(help.out.find("usage:"), std::string::npos);
+  EXPECT_NE(help.out.find("levels 1 to 7"), std::string::npos);
+  Output level = Engine("selfplay --white 9");
+  EXPECT_NE(level.err.find("--white needs one of the levels 1 to 7"), std::string::npos)
+      << level.err;
 }
 
 // TESSEL_SEED is refused as a bad argument is when it holds no seed, for every command;
@@ -206,6 +231,90 @@ TEST(EngineTool, AGameAtThePlyLimitIsUnfinished) {
   EXPECT_NE(r.out.find("game 1: unfinished after 5 plies"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("unfinished: 2\n"), std::string::npos);
   EXPECT_NE(r.out.find("mean plies: 5.0\n"), std::string::npos);
+}
+
+// The lines of a text.
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+TEST(EngineTool, TheDefaultLevelsAreTheHandheldsGames) {
+  const Output plain = Engine("selfplay --games 4 --seed 5 --trace");
+  const Output named = Engine("selfplay --games 4 --seed 5 --trace --white 3 --black 3");
+  EXPECT_EQ(named.exitCode, 0) << named.err;
+  EXPECT_EQ(WithoutLastLine(plain.out), WithoutLastLine(named.out));
+}
+
+// The trace in the common notation names the same moves as the default trace.
+TEST(EngineTool, TheStandardTraceNamesTheSameMoves) {
+  const Output plain = Engine("selfplay --games 2 --seed 8 --trace --white 1 --black 2");
+  const Output standard =
+      Engine("selfplay --games 2 --seed 8 --trace --white 1 --black 2 --notation standard");
+  ASSERT_EQ(standard.exitCode, 0) << standard.err;
+  const std::vector<std::string> a = Lines(plain.out), b = Lines(standard.out);
+  ASSERT_EQ(a.size(), b.size());
+  const std::regex point("\\((\\d),(\\d)\\)");
+  int moves = 0;
+  for (size_t i = 0; i + 1 < a.size(); ++i) {
+    if (a[i].rfind("  ply ", 0) != 0) {
+      EXPECT_EQ(a[i], b[i]);
+      continue;
+    }
+    ++moves;
+    // "(a,b)" becomes the point's name; the words between become the notation's signs.
+    std::string expected = std::regex_replace(a[i], point, "<$1$2>");
+    std::string text;
+    for (size_t k = 0; k < expected.size(); ++k) {
+      if (expected[k] == '<') {
+        text += static_cast<char>('a' + (expected[k + 1] - '0'));
+        text += static_cast<char>('1' + 6 - (expected[k + 2] - '0'));
+        k += 3;
+      } else {
+        text += expected[k];
+      }
+    }
+    for (auto [from, to] : {std::pair<const char*, const char*>{" places ", " "},
+                            {" slides ", " "},
+                            {" jumps ", " "},
+                            {" to ", "-"},
+                            {", takes ", "x"}}) {
+      const size_t at = text.find(from);
+      if (at != std::string::npos) text.replace(at, std::strlen(from), to);
+    }
+    EXPECT_EQ(b[i], text) << a[i];
+  }
+  EXPECT_GT(moves, 40);
+}
+
+TEST(EngineTool, LevelsPlayAndPrintTheTotals) {
+  const Output r = Engine("selfplay --games 2 --seed 2 --white 2 --black 4 --max-plies 80");
+  EXPECT_EQ(r.exitCode, 0) << r.err;
+  for (const char* expected : {"games: 2\n", "white wins: ", "black wins: ", "unfinished: "})
+    EXPECT_NE(r.out.find(expected), std::string::npos) << expected;
+  const Output again = Engine("selfplay --games 2 --seed 2 --white 2 --black 4 --max-plies 80");
+  EXPECT_EQ(WithoutLastLine(r.out), WithoutLastLine(again.out));
+}
+
+TEST(EngineTool, TheLadderPrintsEveryPairOnce) {
+  const Output r = Engine("ladder --games 1 --nodes 200 --max-plies 40 --seed 3");
+  ASSERT_EQ(r.exitCode, 0) << r.err;
+  const std::vector<std::string> lines = Lines(r.out);
+  ASSERT_EQ(lines.size(), 8u) << r.out;
+  EXPECT_EQ(lines[0], "seed 3, 1 games a pair and colour");
+  for (int high = 2; high <= 7; ++high) {
+    const std::string& row = lines[static_cast<size_t>(high)];
+    EXPECT_EQ(row.rfind(std::to_string(high) + "-" + std::to_string(high - 1), 0), 0u) << row;
+    std::istringstream fields(row.substr(4));
+    int games = 0, higher = 0, lower = 0, unfinished = 0;
+    fields >> games >> higher >> lower >> unfinished;
+    EXPECT_EQ(games, 2) << row;
+    EXPECT_EQ(higher + lower + unfinished, 2) << row;
+  }
+  EXPECT_EQ(Engine("ladder --games 1 --nodes 200 --max-plies 40 --seed 3").out, r.out)
+      << "fixed seeds and node caps repeat";
 }
 
 }  // namespace

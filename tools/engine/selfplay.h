@@ -19,5 +19,7 @@ struct SelfPlayResult {
 using MoveObserver = std::function<void(int ply, uint32_t turnFlags, const Move& move)>;
 
 // Plays one game from a fresh reset, both sides by the computer, until it is over or
-// maxPlies moves were made.
-SelfPlayResult PlaySelfGame(int maxPlies, const MoveObserver& observer = nullptr);
+// maxPlies moves were made. Each side plays at its level (ai/levels.h); the default, 3 for
+// both, is the handheld's computer move for move.
+SelfPlayResult PlaySelfGame(int maxPlies, const MoveObserver& observer = nullptr,
+                            int whiteLevel = 3, int blackLevel = 3);

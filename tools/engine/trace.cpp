@@ -3,6 +3,7 @@
 
 #include <cstdio>
 
+#include "game/notation.h"
 #include "tools/engine/selfplay.h"
 
 namespace {
@@ -34,6 +35,11 @@ std::string TraceMoveLine(int ply, uint32_t turnFlags, const Move& m) {
             " to " + Point(m.to);
   if (m.removes) line += ", takes " + Point(m.removed);
   return line;
+}
+
+std::string StandardMoveLine(int ply, uint32_t turnFlags, const Move& m) {
+  return "  ply " + std::to_string(ply) + ": " + ColourName((turnFlags & GF_WHITE_TO_MOVE) != 0) +
+         " " + MoveText(m, (turnFlags & GF_PLACING) != 0);
 }
 
 std::string GameResultLine(uint64_t game, int winner, int plies) {
