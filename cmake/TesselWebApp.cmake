@@ -4,7 +4,8 @@
 # keeps all of them for offline play. The target tessel_web_site makes them all, the
 # program first; scripts/web builds it.
 #
-#   site/index.html              the page
+#   site/index.html              the page, with the SHA-256 of each of the program's files
+#                                on its preload (cmake/TesselWebPage.cmake)
 #   site/boot.js, page.css       the page's start and look (platform/host/web)
 #   site/manifest.webmanifest    the app's name, colours and icons
 #   site/icons/icon-192.png, icon-512.png, icon.svg
@@ -27,7 +28,14 @@ function(web_copy source place)
     VERBATIM)
   set(made ${made} ${site}/${place} PARENT_SCOPE)
 endfunction()
-web_copy(${web_source}/index.html index.html)
+add_custom_command(
+  OUTPUT ${site}/index.html
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${web_source}/index.html.in
+          -DOUTPUT=${site}/index.html -P ${CMAKE_SOURCE_DIR}/cmake/TesselWebPage.cmake
+  DEPENDS Tessel ${web_source}/index.html.in ${CMAKE_SOURCE_DIR}/cmake/TesselWebPage.cmake
+  COMMENT "Writing the page with its files' checksums"
+  VERBATIM)
+list(APPEND made ${site}/index.html)
 web_copy(${web_source}/boot.js boot.js)
 web_copy(${web_source}/page.css page.css)
 web_copy(${web_source}/manifest.webmanifest manifest.webmanifest)

@@ -82,6 +82,7 @@ void Translate(const int* w) {
     }
     case static_cast<int>(HostEventKind::FocusIn):
     case static_cast<int>(HostEventKind::FocusOut):
+    case static_cast<int>(HostEventKind::Suspend):  // the page is hidden or frozen
       pending.push_back(Event(kind));
       return;
     case static_cast<int>(HostEventKind::SessionEnd): {  // the page is left
