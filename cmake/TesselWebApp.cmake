@@ -55,7 +55,11 @@ endif()
 foreach(icon "192;icon-192" "512;icon-512" "512;icon-maskable-512;--maskable")
   list(GET icon 0 size)
   list(GET icon 1 name)
-  list(SUBLIST icon 2 -1 options)
+  set(options "")
+  list(LENGTH icon fields)
+  if(fields GREATER 2)
+    list(GET icon 2 options)
+  endif()
   add_custom_command(
     OUTPUT ${site}/icons/${name}.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
