@@ -16,7 +16,6 @@ usage: tests/web/page_test.py SITE-FOLDER TESSEL-RUN
 
 Needs python3-selenium, chromium and chromium-driver. Exits 0 when every check passes.
 """
-import base64
 import importlib.machinery
 import importlib.util
 import os
@@ -33,27 +32,12 @@ from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from support import read_png  # noqa: E402,F401  (the other tests take it from here too)
+from support import canvas_pixels, read_png  # noqa: E402,F401  (the others take them here)
 
 CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
                   "--disable-component-update", "--no-first-run", "--window-size=1000,600",
                   "--lang=en-US", "--force-device-scale-factor=1"]
 SETTLE_SECONDS = 20  # how long the page may take to show what the runner showed
-
-
-def canvas_pixels(driver):
-    """(width, height, RGB bytes) of the canvas now."""
-    width, height, rgba = driver.execute_script("""
-        const c = document.getElementById('screen');
-        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-        let s = '';
-        for (let i = 0; i < d.length; i += 8192)
-          s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
-        return [c.width, c.height, btoa(s)];""")
-    rgba = base64.b64decode(rgba)
-    rgb = bytearray(len(rgba) // 4 * 3)
-    rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
-    return width, height, bytes(rgb)
 
 
 def runner_screens(runner, language, width, height, steps, names, registry=""):

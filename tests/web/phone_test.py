@@ -71,11 +71,13 @@ def check_lifecycle(server, runner, checks):
         checks.expect(sorted(downloads) == ["Tessel.data", "Tessel.js", "Tessel.wasm"],
                       "lifecycle: each of the program's files is downloaded once: %r" % downloads)
         width, height = canvas_size(browser)
-        x, y = support.sound_button(runner, width, height)
+        x, y, on, off = support.sound_button(runner, width, height)
+        checks.expect(browser.shows(on), "lifecycle: the board after the splash")
         browser.js("window.tesselSamePage = true")
         game = browser.driver.current_window_handle
 
         browser.tap(x, y)  # the sound off
+        checks.expect(browser.shows(off), "lifecycle: the sound switched off")
         browser.new_tab()
         browser.driver.get(browser.origin + support.ELSEWHERE)
         sound_in(browser, SOUND_OFF, "a hidden page", checks)
@@ -83,7 +85,7 @@ def check_lifecycle(server, runner, checks):
         browser.driver.switch_to.window(game)
 
         browser.tap(x, y)  # on again
-        wait(lambda: browser.js("return Module.tesselPage.queue.length === 0"))
+        checks.expect(browser.shows(on), "lifecycle: the sound switched on again")
         browser.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
         sound_in(browser, SOUND_ON, "a frozen page", checks)
         browser.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
@@ -91,6 +93,7 @@ def check_lifecycle(server, runner, checks):
                                  "!Module.tesselPage.hasEnded && Module.tesselStore.holder"),
                       "lifecycle: the resumed page plays on, not loaded again")
         browser.tap(x, y)  # off, in the resumed page
+        checks.expect(browser.shows(off), "lifecycle: the resumed page answers a touch")
         browser.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
         sound_in(browser, SOUND_OFF, "the resumed page, frozen again", checks)
         browser.driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
@@ -116,8 +119,10 @@ def check_tabs(server, runner, checks):
             return
         first = driver.current_window_handle
         width, height = canvas_size(browser)
-        x, y = support.sound_button(runner, width, height)
+        x, y, on, off = support.sound_button(runner, width, height)
+        checks.expect(browser.shows(on), "tabs: the board after the splash")
         browser.tap(x, y)  # the sound off in the first tab
+        checks.expect(browser.shows(off), "tabs: the sound switched off in the first tab")
 
         second = browser.new_tab()
         driver.get(browser.origin + "/")
@@ -144,7 +149,9 @@ def check_tabs(server, runner, checks):
 
         # The second changes the sound again; the first takes the game back with it.
         driver.switch_to.window(second)
+        checks.expect(browser.shows(off), "tabs: the second tab starts with the sound off")
         browser.tap(x, y)  # on
+        checks.expect(browser.shows(on), "tabs: the sound switched on in the second tab")
         driver.switch_to.window(first)
         driver.find_element("css selector", "#held button").click()
         checks.expect(browser.started(), "tabs: the first tab plays again after its button")

@@ -5,6 +5,7 @@ pixels, and waiting for a condition with a time limit.
 
 Needs python3-selenium, chromium and chromium-driver.
 """
+import base64
 import importlib.machinery
 import importlib.util
 import os
@@ -132,6 +133,21 @@ def read_png(path):
     return width, height, b"".join(rows)
 
 
+def canvas_pixels(driver):
+    """(width, height, RGB bytes) of the canvas now."""
+    width, height, rgba = driver.execute_script("""
+        const c = document.getElementById('screen');
+        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
+        let s = '';
+        for (let i = 0; i < d.length; i += 8192)
+          s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
+        return [c.width, c.height, btoa(s)];""")
+    rgba = base64.b64decode(rgba)
+    rgb = bytearray(len(rgba) // 4 * 3)
+    rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
+    return width, height, bytes(rgb)
+
+
 def wait(condition, seconds=SETTLE_SECONDS, step=0.1):
     """Calls condition() until it gives something true or the time is up; its last value."""
     deadline = time.monotonic() + seconds
@@ -245,6 +261,10 @@ class Browser:
         self.driver.execute_cdp_cmd("Input.dispatchKeyEvent", {
             "type": "keyUp", "key": key, "code": code, "windowsVirtualKeyCode": vk})
 
+    def shows(self, shot, seconds=SETTLE_SECONDS):
+        """Whether the canvas comes to show the screen (width, height, RGB) within the time."""
+        return bool(wait(lambda: canvas_pixels(self.driver) == shot, seconds, step=0.25))
+
     def errors(self):
         return [e["message"] for e in self.driver.get_log("browser") if e["level"] == "SEVERE"]
 
@@ -288,8 +308,9 @@ def runner_screens(runner, width, height, steps, names, store=None, language="en
 
 
 def sound_button(runner, width, height):
-    """The middle of the sound button on a width × height screen: where the native screens
-    before and after the sound command differ."""
+    """The middle of the sound button on a width × height screen, where the native screens
+    before and after the sound command differ, and those screens (the board after the
+    splash with the sound on, and off)."""
     shots = runner_screens(runner, width, height, ["wait 6000", "screenshot on.png",
                                                    "menu CMD_SOUND", "screenshot off.png"],
                            ["on.png", "off.png"])
@@ -297,4 +318,4 @@ def sound_button(runner, width, height):
     points = [(i // 3 % width, i // 3 // width) for i in range(0, len(a), 3)
               if a[i:i + 3] != b[i:i + 3]]
     xs, ys = [p[0] for p in points], [p[1] for p in points]
-    return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2
+    return (min(xs) + max(xs)) // 2, (min(ys) + max(ys)) // 2, shots["on.png"], shots["off.png"]
