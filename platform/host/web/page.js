@@ -163,7 +163,7 @@ Module['tesselPage'] = (function () {
     window.addEventListener('blur', () => focus(false));
     document.addEventListener('visibilitychange', () => focus(visibleAndFocused()));
     // A page the browser kept and shows again after the program ended: it starts afresh.
-    // (The page's own end is storage.js's: it ends the session.)
+    // (A page hidden, left or frozen is storage.js's: the program keeps its store.)
     window.addEventListener('pageshow', (e) => {
       if (e.persisted && page.hasEnded) window.location.reload();
     });
