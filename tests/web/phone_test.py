@@ -37,8 +37,7 @@ def canvas_size(browser):
 
 
 def stored_unseen(browser, key=support.KEY):
-    """The store as the browser holds it, read without running the page's scripts (a frozen
-    page runs none)."""
+    """The store as the browser holds it, read without running the current page's scripts."""
     driver = browser.driver
     driver.execute_cdp_cmd("DOMStorage.enable", {})
     items = driver.execute_cdp_cmd("DOMStorage.getDOMStorageItems", {
@@ -47,10 +46,17 @@ def stored_unseen(browser, key=support.KEY):
 
 
 def sound_in(browser, expected, what, checks, key=support.KEY):
-    """Whether the kept store comes to hold the sound as expected (a line of it)."""
+    """Whether the kept store comes to hold the sound as expected (a line of it), seen from
+    a page without the game in a tab of its own (a frozen page answers nothing); back in the
+    game's tab afterwards."""
+    game = browser.driver.current_window_handle
+    browser.new_tab()
+    browser.driver.get(browser.origin + support.ELSEWHERE)
     found = wait(lambda: expected in (stored_unseen(browser, key) or ""), seconds=5)
-    return checks.expect(found, "%s: the store holds %s: %r" %
-                         (what, expected, stored_unseen(browser, key)))
+    text = stored_unseen(browser, key)
+    browser.driver.close()
+    browser.driver.switch_to.window(game)
+    return checks.expect(found, "%s: the store holds %s: %r" % (what, expected, text))
 
 
 def check_lifecycle(server, runner, checks):
@@ -78,11 +84,8 @@ def check_lifecycle(server, runner, checks):
 
         browser.tap(x, y)  # the sound off
         checks.expect(browser.shows(off), "lifecycle: the sound switched off")
-        browser.new_tab()
-        browser.driver.get(browser.origin + support.ELSEWHERE)
         sound_in(browser, SOUND_OFF, "a hidden page", checks)
-        browser.driver.close()
-        browser.driver.switch_to.window(game)
+        checks.expect(browser.driver.current_window_handle == game, "lifecycle: back in the game")
 
         browser.tap(x, y)  # on again
         checks.expect(browser.shows(on), "lifecycle: the sound switched on again")
