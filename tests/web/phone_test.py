@@ -414,7 +414,10 @@ def check_typing(server, runner, checks):
         if not checks.expect(wait(lambda: field_shown(browser)),
                              "typing: the name dialog's edit control brings the text field"):
             # Placed by hand where the program would have asked for it.
-            browser.js("Module.tesselPage.textInput(300, 100, 200, 20)")
+            browser.js("const b = document.getElementById('screen').getBoundingClientRect();"
+                       "const r = window.devicePixelRatio || 1;"
+                       "Module.tesselPage.textInput((b.left + b.width / 3) * r,"
+                       "  (b.top + b.height / 3) * r, b.width / 3 * r, 20 * r)")
         box = browser.js("return document.getElementById('text-input')"
                          ".getBoundingClientRect().toJSON()")
         canvas = browser.js("return document.getElementById('screen')"
