@@ -4,12 +4,14 @@
 # keeps all of them for offline play. The target tessel_web_site makes them all, the
 # program first; scripts/web builds it.
 #
-#   site/index.html              the page
+#   site/index.html              the page, with the SHA-256 of each of the program's files
+#                                on its preload (cmake/TesselWebPage.cmake)
 #   site/boot.js, page.css       the page's start and look (platform/host/web)
 #   site/manifest.webmanifest    the app's name, colours and icons
-#   site/icons/icon-192.png, icon-512.png, icon.svg
-#                                the program's 32-pixel icon enlarged 6 and 16 times by the
-#                                native build's tessel-iconpng; the desktop's scalable icon
+#   site/icons/icon-192.png, icon-512.png, icon-maskable-512.png, icon.svg
+#                                the desktop's scalable icon, and drawn from it by the native
+#                                build's tessel-svgpng at 192 and 512 pixels, and at 512 as a
+#                                maskable icon (inside the safe zone, on black)
 #   site/help/de/index.html, help/en/index.html, help/help.css
 #                                the help files as pages (cmake/TesselWebHelpPage.cmake)
 #   site/sw.js                   the service worker, its cache named by the files' contents
@@ -27,7 +29,14 @@ function(web_copy source place)
     VERBATIM)
   set(made ${made} ${site}/${place} PARENT_SCOPE)
 endfunction()
-web_copy(${web_source}/index.html index.html)
+add_custom_command(
+  OUTPUT ${site}/index.html
+  COMMAND ${CMAKE_COMMAND} -DSITE=${site} -DTEMPLATE=${web_source}/index.html.in
+          -DOUTPUT=${site}/index.html -P ${CMAKE_SOURCE_DIR}/cmake/TesselWebPage.cmake
+  DEPENDS Tessel ${web_source}/index.html.in ${CMAKE_SOURCE_DIR}/cmake/TesselWebPage.cmake
+  COMMENT "Writing the page with its files' checksums"
+  VERBATIM)
+list(APPEND made ${site}/index.html)
 web_copy(${web_source}/boot.js boot.js)
 web_copy(${web_source}/page.css page.css)
 web_copy(${web_source}/manifest.webmanifest manifest.webmanifest)
@@ -36,24 +45,29 @@ web_copy(${web_source}/manifest.webmanifest manifest.webmanifest)
 web_copy(${CMAKE_SOURCE_DIR}/packaging/example.varo.Tessel.svg icons/icon.svg)
 web_copy(${web_source}/help.css help/help.css)
 
-# The icons, each a whole multiple of the icon's 32 pixels.
-set(iconpng ${TESSEL_NATIVE_BUILD}/bin/tessel-iconpng)
-set(icon ${TESSEL_NATIVE_BUILD}/packaging/made/icon.ico)
-foreach(needed ${iconpng} ${icon})
-  if(NOT EXISTS ${needed})
-    message(FATAL_ERROR "${needed} is missing: the native build makes it (scripts/web builds "
-                        "the targets tessel-iconpng and tessel_desktop_icons there)")
+# The icons, drawn from the scalable one.
+set(svgpng ${TESSEL_NATIVE_BUILD}/bin/tessel-svgpng)
+set(svg ${CMAKE_SOURCE_DIR}/packaging/example.varo.Tessel.svg)
+if(NOT EXISTS ${svgpng})
+  message(FATAL_ERROR "${svgpng} is missing: the native build makes it (scripts/web builds "
+                      "the target tessel-svgpng there)")
+endif()
+foreach(icon "192;icon-192" "512;icon-512" "512;icon-maskable-512;--maskable")
+  list(GET icon 0 size)
+  list(GET icon 1 name)
+  set(options "")
+  list(LENGTH icon fields)
+  if(fields GREATER 2)
+    list(GET icon 2 options)
   endif()
-endforeach()
-foreach(size 192 512)
   add_custom_command(
-    OUTPUT ${site}/icons/icon-${size}.png
+    OUTPUT ${site}/icons/${name}.png
     COMMAND ${CMAKE_COMMAND} -E make_directory ${site}/icons
-    COMMAND ${iconpng} ${icon} ${size} ${site}/icons/icon-${size}.png
-    DEPENDS ${iconpng} ${icon}
-    COMMENT "Drawing the page's ${size}x${size} icon"
+    COMMAND ${svgpng} ${svg} ${size} ${site}/icons/${name}.png ${options}
+    DEPENDS ${svgpng} ${svg}
+    COMMENT "Drawing the page's icon ${name}"
     VERBATIM)
-  list(APPEND made ${site}/icons/icon-${size}.png)
+  list(APPEND made ${site}/icons/${name}.png)
 endforeach()
 
 # The help files, German in the folder itself and English in lang/en, as the program has them.

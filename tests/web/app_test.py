@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """The browser build as an app, in headless Chromium: the page loads without a console
 error or a breach of its content policy, and nothing from another site; its manifest parses with the app's name and its
-icons, which are the program's icon enlarged by whole factors; the service worker takes
+icons, drawn from the scalable icon (one of them maskable); the service worker takes
 the page over and keeps its files, so that with the server stopped a reload still plays
 and opens the help, and a new build's files replace them; the help key opens the help page of the browser's language (English
 and German) in the panel over the game, its links work inside it and Escape closes it; and
@@ -148,11 +148,14 @@ def check_manifest(driver, site):
         if data.get(key) != expected:
             print("FAIL manifest: %s is %r, not %r" % (key, data.get(key), expected))
             failures += 1
-    sizes = {icon["sizes"]: icon["src"] for icon in data.get("icons", [])}
-    for size, factor in [(192, 6), (512, 16)]:
-        src = sizes.get("%dx%d" % (size, size))
+    icons = {(icon["sizes"], icon.get("purpose", "any")): icon["src"]
+             for icon in data.get("icons", [])}
+    # The icons drawn from the scalable one: their middle is the board's silver face (the
+    # inner square of the engraving), the maskable one's corners the solid black around it.
+    for size, purpose in [(192, "any"), (512, "any"), (512, "maskable")]:
+        src = icons.get(("%dx%d" % (size, size), purpose))
         if src is None:
-            print("FAIL manifest: no %d px icon" % size)
+            print("FAIL manifest: no %d px %s icon" % (size, purpose))
             failures += 1
             continue
         with tempfile.NamedTemporaryFile(suffix=".png") as f:
@@ -163,16 +166,17 @@ def check_manifest(driver, site):
             print("FAIL icon %s: %d × %d" % (src, width, height))
             failures += 1
             continue
-        # Each pixel of the 32-pixel icon is a square of factor × factor alike.
-        blurred = 0
-        for y in range(height):
-            for x in range(width):
-                at = (y * width + x) * 3
-                corner = ((y - y % factor) * width + (x - x % factor)) * 3
-                if rgb[at:at + 3] != rgb[corner:corner + 3]:
-                    blurred += 1
-        if blurred:
-            print("FAIL icon %s: %d pixels are not the icon's enlarged" % (src, blurred))
+
+        def at(x, y):
+            return tuple(rgb[(y * width + x) * 3:(y * width + x) * 3 + 3])
+        middle = at(size // 2, size // 2)
+        if middle != (0xC0, 0xC0, 0xC0):
+            print("FAIL icon %s: its middle is %r, not the board's face" % (src, middle))
+            failures += 1
+        if purpose == "maskable" and any(at(x, y) != (0, 0, 0) for x, y in
+                                         [(0, 0), (size - 1, 0), (0, size - 1),
+                                          (size - 1, size - 1)]):
+            print("FAIL icon %s: the maskable icon's corners are not its black ground" % src)
             failures += 1
     return failures
 

@@ -17,7 +17,6 @@ usage: tests/web/page_test.py SITE-FOLDER TESSEL-RUN
 
 Needs python3-selenium, chromium and chromium-driver. Exits 0 when every check passes.
 """
-import base64
 import importlib.machinery
 import importlib.util
 import os
@@ -27,75 +26,19 @@ import sys
 import tempfile
 import threading
 import time
-import struct
-import zlib
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.action_chains import ActionChains
 from selenium.webdriver.common.keys import Keys
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from support import canvas_pixels, read_png  # noqa: E402,F401  (the others take them here)
+
 CHROMIUM_FLAGS = ["--headless", "--no-sandbox", "--disable-gpu", "--disable-background-networking",
                   "--disable-component-update", "--no-first-run", "--window-size=1000,600",
                   "--lang=en-US", "--force-device-scale-factor=1"]
 SETTLE_SECONDS = 20  # how long the page may take to show what the runner showed
-
-
-def read_png(path):
-    """(width, height, rows of RGB bytes) of an 8-bit RGB or RGBA PNG without interlacing."""
-    data = open(path, "rb").read()
-    assert data[:8] == b"\x89PNG\r\n\x1a\n", path
-    pos, idat, width, height, channels = 8, b"", 0, 0, 0
-    while pos < len(data):
-        length, kind = struct.unpack(">I4s", data[pos:pos + 8])
-        body = data[pos + 8:pos + 8 + length]
-        pos += 12 + length
-        if kind == b"IHDR":
-            width, height, depth, colour, _, _, interlace = struct.unpack(">IIBBBBB", body)
-            assert depth == 8 and colour in (2, 6) and interlace == 0, path
-            channels = 3 if colour == 2 else 4
-        elif kind == b"IDAT":
-            idat += body
-    raw = zlib.decompress(idat)
-    stride = width * channels
-    rows, previous = [], bytearray(stride)
-    for y in range(height):
-        start = y * (stride + 1)
-        kind, line = raw[start], bytearray(raw[start + 1:start + 1 + stride])
-        for i in range(stride):
-            left = line[i - channels] if i >= channels else 0
-            up = previous[i]
-            corner = previous[i - channels] if i >= channels else 0
-            if kind == 1:
-                line[i] = (line[i] + left) & 0xFF
-            elif kind == 2:
-                line[i] = (line[i] + up) & 0xFF
-            elif kind == 3:
-                line[i] = (line[i] + (left + up) // 2) & 0xFF
-            elif kind == 4:
-                p = left + up - corner
-                pa, pb, pc = abs(p - left), abs(p - up), abs(p - corner)
-                pred = left if pa <= pb and pa <= pc else up if pb <= pc else corner
-                line[i] = (line[i] + pred) & 0xFF
-        rows.append(bytes(line) if channels == 3 else
-                    bytes(b for x in range(width) for b in line[x * 4:x * 4 + 3]))
-        previous = line
-    return width, height, b"".join(rows)
-
-
-def canvas_pixels(driver):
-    """(width, height, RGB bytes) of the canvas now."""
-    width, height, rgba = driver.execute_script("""
-        const c = document.getElementById('screen');
-        const d = c.getContext('2d').getImageData(0, 0, c.width, c.height).data;
-        let s = '';
-        for (let i = 0; i < d.length; i += 8192)
-          s += String.fromCharCode.apply(null, d.subarray(i, i + 8192));
-        return [c.width, c.height, btoa(s)];""")
-    rgba = base64.b64decode(rgba)
-    rgb = bytearray(len(rgba) // 4 * 3)
-    rgb[0::3], rgb[1::3], rgb[2::3] = rgba[0::4], rgba[1::4], rgba[2::4]
-    return width, height, bytes(rgb)
 
 
 def runner_screens(runner, language, width, height, steps, names, registry=""):

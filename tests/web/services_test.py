@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """The browser host's services in headless Chromium: the language the page chooses, the
-settings kept in the browser's storage across reloads, closed and frozen pages, two pages
-and damaged stores, a page whose storage is blocked, and the sounds.
+settings kept in the browser's storage across reloads, hidden, closed and frozen pages and
+damaged stores, a page whose storage is blocked, and the sounds. (tests/web/phone_test.py
+has two tabs, full storage and the kept copy of a damaged store.)
 
 usage: tests/web/services_test.py SITE-FOLDER TESSEL-RUN [CHECK...]
   SITE-FOLDER  what scripts/web builds (build-web/site)
@@ -231,8 +232,8 @@ def check_languages(server, runner_path, checks):
 
 
 def check_storage(server, runner_path, checks):
-    """Settings survive a reload, a closed page, a frozen page; two pages leave a whole
-    store; damaged stores do not stop the start and are replaced by a good one."""
+    """Settings survive a reload, a hidden page, a closed page, a frozen page; damaged
+    stores do not stop the start and are replaced by a good one."""
     browser = Browser(server)
     driver = browser.driver
     try:
@@ -245,7 +246,7 @@ def check_storage(server, runner_path, checks):
         quiet = browser.stored().replace('"SoundOn"=dword:00000001', '"SoundOn"=dword:00000000')
         loud = first
 
-        # The sound switched off on the toolbar is kept by the page's end at a reload.
+        # The sound switched off on the toolbar is kept when the page goes at a reload.
         x, y = sound_button(runner)
         browser.tap(x, y, width)
         time.sleep(1)
@@ -255,54 +256,40 @@ def check_storage(server, runner_path, checks):
         checks.expect(browser.shows(runner.board(store=quiet), "the board without sound"),
                       "the sound is off after the reload")
 
-        # Hidden (another tab in front), the game goes on and writes nothing; closed while
-        # hidden, it keeps what a close keeps.
+        # Hidden (another tab in front), the game goes on and keeps what a close keeps;
+        # closed while hidden, it keeps it too.
         browser.tap(x, y, width)  # on again
         time.sleep(1)
         checks.expect(browser.shows(runner.board(), "the sound on again"), "the sound on again")
-        checks.expect(browser.stored_seen_from_another_tab() == quiet,
-                      "a hidden page ends nothing")
+        checks.expect(browser.stored_seen_from_another_tab() == loud,
+                      "a hidden page keeps the sound switched on")
         game = driver.current_window_handle
-        ended = driver.execute_script("return Module.tesselStore.ended")
-        checks.expect(ended is False, "a page hidden and shown again plays on")
+        checks.expect(driver.execute_script("return !Module.tesselPage.hasEnded"),
+                      "a page hidden and shown again plays on")
+        browser.tap(x, y, width)  # off
+        time.sleep(1)
         driver.switch_to.new_window("tab")
         driver.get(browser.origin + ELSEWHERE)
         driver.execute_cdp_cmd("Target.closeTarget", {"targetId": game})  # a window handle
         time.sleep(1)
         checks.expect(game not in driver.window_handles, "the hidden page is closed")
-        checks.expect(browser.stored() == loud, "a closed page keeps the sound switched on")
+        checks.expect(browser.stored() == quiet, "a closed page keeps the sound switched off")
 
-        # Frozen by the browser (it may discard the page unseen): the session ends and keeps
-        # what a close keeps; the page comes back as a new start.
+        # Frozen by the browser (it may discard the page unseen): the program keeps what a
+        # close keeps, and the page plays on when it is resumed.
         browser.open()
-        browser.shows(runner.board(), "the board before the freeze")
-        browser.tap(x, y, width)  # off
+        browser.shows(runner.board(store=quiet), "the board before the freeze")
+        driver.execute_script("window.tesselSamePage = true")
+        browser.tap(x, y, width)  # on
         time.sleep(1)
         driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "frozen"})
-        checks.expect(browser.stored_seen_from_another_tab() == quiet,
+        checks.expect(browser.stored_seen_from_another_tab() == loud,
                       "a frozen page keeps what a close keeps")
         driver.execute_cdp_cmd("Page.setWebLifecycleState", {"state": "active"})
-        time.sleep(1)
-        browser.started()
-        checks.expect(driver.execute_script("return Module.tesselStore.ended") is False,
-                      "a page resumed after its end starts anew")
-        checks.expect(browser.shows(runner.board(store=quiet), "the page resumed"),
-                      "the resumed page starts with what was kept")
-
-        # Two pages are two games: the one that goes last is kept, whole.
-        browser.tap(x, y, width)  # on in the first page only
-        time.sleep(1)
-        first_page = driver.current_window_handle
-        driver.switch_to.new_window("tab")
-        browser.open()
-        browser.shows(runner.board(store=quiet), "the second page")
-        second_page = driver.current_window_handle
-        driver.switch_to.window(first_page)
-        driver.close()  # keeps "on"
-        driver.switch_to.window(second_page)
-        checks.expect(browser.stored() == loud, "the first page to go keeps its own store")
-        driver.get(browser.origin + ELSEWHERE)  # the second keeps "off", as it started
-        checks.expect(browser.stored() == quiet, "the last page to go is kept, whole")
+        checks.expect(driver.execute_script("return window.tesselSamePage === true"),
+                      "a resumed page plays on, not loaded again")
+        checks.expect(browser.shows(runner.board(), "the page resumed"),
+                      "the resumed page shows its game")
 
         # Damaged or cut stores: the game starts as on a first start and replaces the store
         # with a good one at once, which later ends keep as before.

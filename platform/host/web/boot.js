@@ -1,7 +1,10 @@
 // The page's start, before the program: the Module the program's script (Tessel.js) takes
-// its settings from, the checks that the browser can run it, the messages in the page when
-// it cannot or when the program's files do not arrive, and the service worker that keeps
-// the page for offline play. A file of its own, as the page's policy allows no inline script.
+// its settings from, the checks that the browser can run it, the program's files fetched and
+// checked against what the build wrote into the page (index.html's preloads carry each file's
+// SHA-256: a file cut short or damaged on its way is refused), the messages in the page when
+// it cannot run or when the program's files do not arrive whole, and the service worker that
+// keeps the page for offline play. A file of its own, as the page's policy allows no inline
+// script.
 var Module = (function () {
   'use strict';
 
@@ -17,9 +20,18 @@ var Module = (function () {
       stopped: 'The Tessel wurde angehalten: ',
       noStorage: 'Dieser Browser gibt der Seite keinen Speicher: Sie können spielen, aber ' +
           'Einstellungen und Bestenliste bleiben nicht erhalten.',
-      storageFull: 'Die Einstellungen konnten nicht gespeichert werden: der Speicher des ' +
-          'Browsers für diese Seite ist voll.',
-      ended: 'The Tessel ist beendet. ',
+      storageFull: 'Der Speicher des Browsers für diese Seite ist voll: Die gespeicherten ' +
+          'Einstellungen gelten, aber Änderungen an Einstellungen, Bestenliste und laufendem ' +
+          'Spiel können nicht gespeichert werden.',
+      damaged: 'Die gespeicherten Einstellungen waren beschädigt und wurden durch neue ' +
+          'ersetzt. Eine Kopie der beschädigten bleibt im Speicher des Browsers unter ',
+      elsewhere: 'The Tessel ist in einem anderen Tab geöffnet. Es kann immer nur in einem ' +
+          'Tab gespielt werden.',
+      movedAway: 'The Tessel wird jetzt in einem anderen Tab gespielt. Das Spiel und die ' +
+          'Einstellungen sind dort gespeichert.',
+      playHere: 'Hier spielen',
+      typing: 'Texteingabe',
+      ended: 'The Tessel ist beendet.',
       startAgain: 'Neu starten',
       close: 'Schließen',
     },
@@ -31,9 +43,17 @@ var Module = (function () {
       stopped: 'The Tessel stopped: ',
       noStorage: 'This browser gives the page no storage: you can play, but settings and ' +
           'the best list are not kept.',
-      storageFull: 'The settings could not be kept: the browser\'s storage for this page is ' +
-          'full.',
-      ended: 'The Tessel has ended. ',
+      storageFull: 'The browser\'s storage for this page is full: the kept settings are ' +
+          'used, but changes to the settings, the best list and the game in progress cannot ' +
+          'be kept.',
+      damaged: 'The kept settings were damaged and have been replaced by new ones. A copy ' +
+          'of the damaged ones stays in the browser\'s storage under ',
+      elsewhere: 'The Tessel is open in another tab. It can be played in one tab at a time.',
+      movedAway: 'The Tessel is now played in another tab. The game and the settings are ' +
+          'kept there.',
+      playHere: 'Play here',
+      typing: 'Text input',
+      ended: 'The Tessel has ended.',
       startAgain: 'Start again',
       close: 'Close',
     },
@@ -83,6 +103,29 @@ var Module = (function () {
     document.body.appendChild(note);
   }
 
+  // A note in place of the game with a button (the game open in another tab, moved there):
+  // the button's action, once; null text takes the note away.
+  function hold(text, button, action) {
+    const old = document.getElementById('held');
+    if (old) old.remove();
+    if (text === null) return;
+    const note = Object.assign(document.createElement('div'), {id: 'held'});
+    note.setAttribute('role', 'status');
+    const line = Object.assign(document.createElement('p'), {textContent: text});
+    const press = Object.assign(document.createElement('button'),
+                                {type: 'button', textContent: button});
+    press.addEventListener('click', () => {
+      press.disabled = true;
+      action();
+    }, {once: true});
+    for (const kind of ['pointerdown', 'pointerup', 'pointermove'])
+      note.addEventListener(kind, (e) => e.stopPropagation());
+    note.append(line, press);
+    const loading = document.getElementById('status');
+    if (loading && !failed) loading.hidden = true;
+    document.body.appendChild(note);
+  }
+
   // The service worker keeps the page's files for offline play (sw.js). Where it cannot
   // register (a page not served over https or from this machine), the page runs as well.
   // It registers once the game is on the screen: its first download of every file would
@@ -111,6 +154,8 @@ var Module = (function () {
     tesselTexts: texts,  // the page's texts, in its language
     tesselTextsIn: (language) => TEXTS[language] || texts,
     tesselNotice: notice,
+    tesselHold: hold,
+    tesselFail: fail,
   };
 
   // Before the program runs, an error is the program's files failing to arrive (the data
@@ -122,10 +167,46 @@ var Module = (function () {
     fail(texts.noWasm);
     return module;
   }
-  const script = document.createElement('script');
-  script.src = 'Tessel.js';
-  script.async = true;
-  script.addEventListener('error', () => fail(texts.notLoaded));
-  document.body.appendChild(script);
+
+  // The program's files as index.html preloads them, each with its SHA-256 as the build
+  // wrote it (integrity): the browser refuses a file that differs by a byte, and the
+  // request is the preload's own, so that nothing is downloaded twice.
+  function integrity(name) {
+    for (const link of document.querySelectorAll('link[rel="preload"]')) {
+      if (link.getAttribute('href') === name) return link.integrity || '';
+    }
+    return '';
+  }
+  function fetched(name) {
+    return fetch(name, {credentials: 'same-origin', integrity: integrity(name)})
+        .then((response) => {
+          if (!response.ok) throw new Error(name + ': ' + response.status);
+          return response.arrayBuffer();
+        });
+  }
+  const wasm = fetched('Tessel.wasm');
+  wasm.catch(() => fail(texts.notLoaded));
+  module.instantiateWasm = function (imports, receive) {
+    wasm.then((bytes) => WebAssembly.instantiate(bytes, imports))
+        .then((made) => receive(made.instance, made.module), () => fail(texts.notLoaded));
+    return {};  // the exports come through receive
+  };
+  // The data package, checked whole before the program's script takes it (at its start).
+  let data = null;
+  module.getPreloadedPackage = function () {
+    const bytes = data;
+    data = null;
+    return bytes;  // its size and contents are the build's: integrity checked them
+  };
+  fetched('Tessel.data').then((bytes) => {
+    if (failed) return;
+    data = bytes;
+    const script = document.createElement('script');
+    script.src = 'Tessel.js';
+    script.integrity = integrity('Tessel.js');
+    script.async = true;
+    script.addEventListener('error', () => fail(texts.notLoaded));
+    document.body.appendChild(script);
+  }, () => fail(texts.notLoaded));
   return module;
 })();

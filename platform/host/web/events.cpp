@@ -1,7 +1,7 @@
 // The browser host's input: the page's events (page.js queues them) as host events, the
-// stylus through the picture's place in the page, the page's new sizes, leaving the page as
-// the session's end, the clock, and the wait, which gives the page back until an event
-// comes or the timeout passes: an idle page runs nothing.
+// stylus through the picture's place in the page, the page's new sizes, a page hidden, left
+// or frozen as Suspend (storage.js), the clock, and the wait, which gives the page back until
+// an event comes or the timeout passes: an idle page runs nothing.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -84,14 +84,9 @@ void Translate(const int* w) {
     }
     case static_cast<int>(HostEventKind::FocusIn):
     case static_cast<int>(HostEventKind::FocusOut):
+    case static_cast<int>(HostEventKind::Suspend):  // the page is hidden or frozen
       pending.push_back(Event(kind));
       return;
-    case static_cast<int>(HostEventKind::SessionEnd): {  // the page is left
-      HostEvent e = Event(kind);
-      e.x = w[1];
-      pending.push_back(e);
-      return;
-    }
     case static_cast<int>(HostEventKind::Wheel): {
       HostEvent e = Event(kind);
       e.wheel = w[5];

@@ -3,14 +3,20 @@
 // page back meanwhile (Asyncify), so they run here unchanged.
 #include <emscripten.h>
 
+#include <string>
+
 #include "platform/host.h"
 #include "platform/host/web/help.h"
 #include "platform/host/web/state.h"
+#include "platform/random.h"
 #include "platform/resource.h"
 #include "platform/window.h"
 
 EM_JS(void, tessel_web_listen, (), { Module.tesselPage.start(); });
 EM_JS(void, tessel_web_ended, (), { Module.tesselPage.ended(); });
+// The program refuses to start, for the reason `text` (UTF-8): the page says so.
+EM_JS(void, tessel_web_refused, (const char* text),
+      { Module.tesselPage.refused(UTF8ToString(text)); });
 
 namespace web {
 
@@ -24,9 +30,24 @@ bool StartProcess(LPCWSTR application, LPCWSTR commandLine) {
   return StartHelp(application, commandLine);
 }
 
-const Host webHost = {"web",   ScreenSize, Now,     Poll,      Wait,           Present,
-                      Raise,   SetTitle,   nullptr, PlaySound, false,          StartProcess,
-                      nullptr, nullptr,    nullptr, nullptr,   RegistryWritten};
+const Host webHost = {
+    .name = "web",
+    .screenSize = ScreenSize,
+    .now = Now,
+    .pollEvent = Poll,
+    .waitEvent = Wait,
+    .present = Present,
+    .raise = Raise,
+    .setTitle = SetTitle,
+    .watchDescriptor = nullptr,
+    .playSound = PlaySound,
+    .sharesWindows = false,
+    .startProcess = StartProcess,
+    .registryWritten = RegistryWritten,
+    .textInput = TextInput,
+    .keepGame = KeepGame,
+    .keptGame = KeptGame,
+};
 
 }  // namespace
 
@@ -36,10 +57,17 @@ using namespace web;
 
 int main() {
   wh.start = emscripten_get_now();
+  // The address's ?seed= is TESSEL_SEED, refused as the desktop refuses it at its start.
+  std::string refusal;
+  if (!CheckSeedSetting(&refusal)) {
+    tessel_web_refused(refusal.c_str());
+    return 2;
+  }
   MeasurePage(&wh.pageWidth, &wh.pageHeight, &wh.pixelRatio);
   FitPage();
   tessel_web_listen();
   InstallHost(&webHost);
+  PresetFirstVisit();
   char16_t commandLine[] = u"";
   int code = WinMain(GetModuleHandle(nullptr), nullptr, commandLine, SW_SHOW);
   ShutdownWindowManager();

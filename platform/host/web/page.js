@@ -1,6 +1,8 @@
 // The page's side of the browser host (state.h lists its files): the language, the
 // listeners that turn the page's input into events for the program and the wake-up of its
-// wait, the canvas, the sounds, and the page once the program has ended. Run before the program; Module.canvas is the canvas of the screen.
+// wait, the canvas, the text field a phone's keyboard types into, the sounds, and the page
+// once the program has ended. Run before the program; Module.canvas is the canvas of the
+// screen.
 Module['tesselPage'] = (function () {
   'use strict';
   // The kinds of platform/host.h's HostEventKind, in its order, and the page's own.
@@ -12,7 +14,8 @@ Module['tesselPage'] = (function () {
   const WHEEL_DELTA = 120;
 
   const page = {queue: [], wake: null, stylus: null, focused: false, audio: null, playing: null,
-                hasEnded: false, shown: false,
+                hasEnded: false, shown: false, stopped: false, idle: [], field: null,
+                typing: false,  // the field is over an edit control that has the focus
                 soundsAsked: 0, soundsPlayed: 0};  // the sounds asked for and started
 
   // The language of the texts, as the page's start chose it (boot.js).
@@ -23,12 +26,14 @@ Module['tesselPage'] = (function () {
   Module['preRun'].push(function () {
     ENV['TESSEL_LANG'] = chosenLanguage();
     // ?seed=S seeds the pseudo-random numbers as TESSEL_SEED does on the desktop, so that
-    // the computer's games repeat; anything but a number of digits is left alone.
+    // the computer's games repeat. It is handed on as it is: the program checks it as the
+    // desktop does and refuses to start with a malformed one (page.refused).
     const seed = new URLSearchParams(window.location.search).get('seed');
-    if (seed !== null && /^[0-9]{1,20}$/.test(seed)) ENV['TESSEL_SEED'] = seed;
+    if (seed !== null) ENV['TESSEL_SEED'] = seed;
   });
 
   function post(kind, x, y, key, ch, wheel) {
+    if (page.stopped) return;  // the game has moved to another tab
     page.queue.push([kind, x | 0, y | 0, key | 0, ch | 0, wheel | 0]);
     if (page.wake) page.wake();
   }
@@ -81,7 +86,9 @@ Module['tesselPage'] = (function () {
   }
 
   function pointerDown(e) {
-    e.preventDefault();
+    // A touch on the text field focuses it (and brings the keyboard back); the program
+    // gets the touch all the same.
+    if (e.target !== page.field) e.preventDefault();
     startAudio();
     if (page.stylus !== null || (e.pointerType === 'mouse' && e.button !== 0)) return;
     page.stylus = e.pointerId;
@@ -130,6 +137,8 @@ Module['tesselPage'] = (function () {
   }
   function keyDown(e) {
     startAudio();
+    // A key that composes text (an input method's, a phone keyboard's) is the text field's.
+    if (e.isComposing || e.keyCode === 229) return;
     const vk = virtualKey(e);
     const text = typed(e);
     if (vk === 0 && text === '') return;  // the browser's own (Ctrl+R, F5, F11)
@@ -140,6 +149,7 @@ Module['tesselPage'] = (function () {
   }
   function keyUp(e) {
     startAudio();
+    if (e.isComposing || e.keyCode === 229) return;
     const vk = virtualKey(e);
     if (vk === 0 || e.ctrlKey || e.metaKey) return;
     e.preventDefault();
@@ -173,7 +183,7 @@ Module['tesselPage'] = (function () {
     window.addEventListener('blur', () => focus(false));
     document.addEventListener('visibilitychange', () => focus(visibleAndFocused()));
     // A page the browser kept and shows again after the program ended: it starts afresh.
-    // (The page's own end is storage.js's: it ends the session.)
+    // (A page hidden, left or frozen is storage.js's: the program keeps its store.)
     window.addEventListener('pageshow', (e) => {
       if (e.persisted && page.hasEnded) window.location.reload();
     });
@@ -251,20 +261,114 @@ Module['tesselPage'] = (function () {
     return true;
   };
 
+  // The text field over an edit control: what is typed there (a phone's keyboard, an input
+  // method, a paste) goes to the program as characters, one UTF-16 unit each, and a deletion
+  // as Backspace; the field itself keeps only a neutral space, so that a keyboard always has
+  // something to delete. Keys that a desktop keyboard types are keyDown's and never reach it.
+  const NEUTRAL = ' ';
+  const BACKSPACE = 0x08;
+  function neutral(field) {
+    field.value = NEUTRAL;
+    field.setSelectionRange(NEUTRAL.length, NEUTRAL.length);
+  }
+  function sendText(text) {
+    for (let i = 0; i < text.length; ++i) post(CHAR, 0, 0, 0, text.charCodeAt(i));
+  }
+  // What the field holds beyond its neutral space, sent; the field neutral again.
+  function sendField(field) {
+    const value = field.value;
+    const text = value.startsWith(NEUTRAL) ? value.substring(NEUTRAL.length) : value;
+    neutral(field);
+    sendText(text);
+  }
+  function textField() {
+    if (page.field !== null) return page.field;
+    const field = document.createElement('input');
+    Object.assign(field, {type: 'text', id: 'text-input', autocomplete: 'off', spellcheck: false,
+                          hidden: true});
+    field.setAttribute('autocapitalize', 'off');
+    field.setAttribute('autocorrect', 'off');
+    field.setAttribute('enterkeyhint', 'done');
+    field.setAttribute('aria-label', Module['tesselTexts'].typing);
+    let composing = false;
+    field.addEventListener('compositionstart', () => { composing = true; });
+    field.addEventListener('compositionend', () => {
+      composing = false;
+      sendField(field);
+    });
+    field.addEventListener('input', (e) => {
+      if (composing || e.isComposing) return;  // compositionend sends the composed text
+      if (e.inputType === 'deleteContentBackward' || e.inputType === 'deleteContentForward' ||
+          e.inputType === 'deleteWordBackward') {
+        if (e.inputType !== 'deleteContentForward') post(KEY_DOWN, 0, 0, BACKSPACE);
+        neutral(field);
+        return;
+      }
+      sendField(field);  // insertText, insertFromPaste, insertReplacementText, a late
+                         // insertCompositionText: whatever was added
+    });
+    page.field = field;
+    document.body.append(field);
+    return field;
+  }
+  // An edit control has the focus at (x, y) width × height device pixels (width 0: none).
+  page.textInput = function (x, y, width, height) {
+    if (width <= 0) {
+      page.typing = false;
+      if (page.field !== null) {
+        page.field.blur();
+        page.field.hidden = true;
+      }
+      return;
+    }
+    const field = textField();
+    const ratio = window.devicePixelRatio || 1;
+    Object.assign(field.style, {left: (x / ratio) + 'px', top: (y / ratio) + 'px',
+                                width: (width / ratio) + 'px', height: (height / ratio) + 'px'});
+    page.typing = true;
+    field.hidden = false;
+    neutral(field);
+    field.focus({preventScroll: true});
+  };
+
+  // The program refuses to start (a malformed seed): its reason in the page's failure line.
+  page.refused = function (text) {
+    if (Module['tesselFail']) Module['tesselFail'](text);
+    if (Module.tesselStore) Module.tesselStore.release();
+  };
+
+  // The game goes on in another tab: this page's program gets nothing more and is not shown.
+  page.stop = function () {
+    page.stopped = true;
+    page.queue.length = 0;
+    page.textInput(0, 0, 0, 0);
+    Module.canvas.style.visibility = 'hidden';
+  };
+
+  // Resolves once the program has taken every queued event and waits for the next.
+  page.whenIdle = function () {
+    return new Promise((resolve) => page.idle.push(resolve));
+  };
+
   // The program has ended (its Exit, its close button): the page says so and offers a new
   // start, instead of a screen that no longer answers.
   page.ended = function () {
     page.hasEnded = true;
+    page.textInput(0, 0, 0, 0);
     Module.canvas.style.visibility = 'hidden';
-    const note = document.createElement('div');
-    note.id = 'ended';
     const texts = Module['tesselTexts'];
-    note.append(texts.ended);
-    const again = document.createElement('a');
-    again.href = window.location.href;
-    again.textContent = texts.startAgain;
-    note.append(again);
+    const note = Object.assign(document.createElement('div'), {id: 'ended'});
+    note.setAttribute('role', 'status');
+    const text = Object.assign(document.createElement('p'), {textContent: texts.ended});
+    const again = Object.assign(document.createElement('button'),
+                                {type: 'button', textContent: texts.startAgain});
+    again.addEventListener('click', () => window.location.reload());
+    // The page's own listeners would take these as the stylus's.
+    for (const kind of ['pointerdown', 'pointerup', 'pointermove'])
+      note.addEventListener(kind, (e) => e.stopPropagation());
+    note.append(text, again);
     document.body.append(note);
+    if (Module.tesselStore) Module.tesselStore.release();
   };
 
   // The next event into the six words at `words` of the program's memory; false when none.
@@ -277,6 +381,9 @@ Module['tesselPage'] = (function () {
 
   // Resolves when an event comes or after `ms` milliseconds (never, below 0).
   page.sleep = function (ms) {
+    if (page.queue.length === 0 && page.idle.length > 0) {
+      for (const resolve of page.idle.splice(0)) resolve();
+    }
     return new Promise((resolve) => {
       let timer = 0;
       const done = () => {

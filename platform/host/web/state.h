@@ -6,14 +6,19 @@
 //   audio.cpp    sounds, through Web Audio
 //   help.cpp     the help, its page in a panel over the game (help.h, help.js): the one
 //                other program a browser starts
-//   storage.cpp  the registry's file, each time it is written, kept in the browser's
-//                storage (storage.js, which also ends the session when the page goes)
+//   storage.cpp  the registry's file, each time it is written, and the game in progress
+//                kept in the browser's storage (storage.js, which also holds the page's
+//                one game among its tabs and has the program keep its store when the page
+//                is hidden or frozen); the settings a first visit starts with
+//   text.cpp     the page's text field over an edit control that has the focus (a phone's
+//                keyboard)
 //   page.js      the page's side: its listeners queue the events, the canvas's size and
 //                place, the wait's wake-up, the sounds, the language (a script run before
 //                the program)
 // The program runs on the page's one thread; Asyncify lets its waits give the page back.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -51,6 +56,14 @@ bool PlaySound(const HostSound* sound);
 
 // storage.cpp
 void RegistryWritten(const char* path);
+// Without a registry file (a first visit), the settings start as a device comes with them:
+// the automatic change of player on. Before the program's entry point.
+void PresetFirstVisit();
+void KeepGame(const void* data, size_t bytes);
+size_t KeptGame(void* data, size_t capacity);
+
+// text.cpp
+void TextInput(const RECT* place);
 
 // present.cpp
 void Present(const Surface& screen);
