@@ -44,7 +44,8 @@ file(READ "${native_bin}/TesselLangComp.dll" machine OFFSET 18 LIMIT 2 HEX)
 string(SUBSTRING "${machine}" 0 2 low)
 string(SUBSTRING "${machine}" 2 2 high)
 math(EXPR machine "0x${high}${low}")
-set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/res/elf.cpp TARGET_DIRECTORY tessel_platform
+set_source_files_properties(${CMAKE_SOURCE_DIR}/platform/res/machine_fixed.cpp
+                            TARGET_DIRECTORY tessel_platform
                             PROPERTIES COMPILE_DEFINITIONS "TESSEL_LIBRARY_MACHINE=${machine}")
 
 # The program's compiled resources in a data segment of their own, between the start and

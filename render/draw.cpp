@@ -75,11 +75,6 @@ int32_t Half(int32_t v) {
   return v / 2;
 }
 
-void Fill(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, HBRUSH brush) {
-  RECT rc = {l, t, r, b};
-  FillRect(dc, &rc, brush);
-}
-
 // The stubs of one colour around (x, y): sign -1 for the shadow lines, +1 for the white.
 void DrawStubs(HDC dc, const Junction& j, int32_t x, int32_t y, int32_t s, int sign) {
   auto start = [sign](const StubStart& st) { return sign < 0 ? st.shadow : st.white; };

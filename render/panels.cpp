@@ -17,11 +17,6 @@ namespace {
 constexpr COLORREF CLOCK_BACKGROUND = RGB(192, 192, 192);
 constexpr int CLOCK_CHARS = 5;  // "mm:ss"
 
-void Fill(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, HBRUSH brush) {
-  RECT rc = {l, t, r, b};
-  FillRect(dc, &rc, brush);
-}
-
 // One bar of a box: a small rounded upright from box.top + 3 to box.bottom - 1.
 void DrawBar(HDC dc, const RECT& box, int32_t left) {
   RoundRect(dc, left, box.top + 3, left + 4, box.bottom - 1, 2, 2);
@@ -83,24 +78,27 @@ void DrawClockText(HDC dc, int32_t seconds, const RECT& box) {
   DrawText(dc, text, CLOCK_CHARS, &rc, DT_CENTER | DT_VCENTER);
 }
 
-}  // namespace
-
-void PaintLeftPanel(HDC dc) {
-  DrawFrame3D(dc, &Layout.leftPanel, FRAME_RAISED);
-  DrawFrame3D(dc, &Layout.whiteBox, FRAME_SUNKEN);
+// A side's panel (WHITE's on the left, BLACK's on the right): frame, box of bars, clock box,
+// and both sides' bars, clocks and arrows.
+void PaintPanel(HDC dc, int side) {
+  const ScreenLayout& l = Layout;
+  bool white = side == WHITE;
+  DrawFrame3D(dc, white ? &l.leftPanel : &l.rightPanel, FRAME_RAISED);
+  DrawFrame3D(dc, white ? &l.whiteBox : &l.blackBox, FRAME_SUNKEN);
   DrawHandBars(dc);
-  DrawFrame3D(dc, &Layout.whiteClockBox, FRAME_SUNKEN);
+  DrawFrame3D(dc, white ? &l.whiteClockBox : &l.blackClockBox, FRAME_SUNKEN);
   DrawClocks(dc);
   DrawTurnMarks(dc);
 }
 
+}  // namespace
+
+void PaintLeftPanel(HDC dc) {
+  PaintPanel(dc, WHITE);
+}
+
 void PaintRightPanel(HDC dc) {
-  DrawFrame3D(dc, &Layout.rightPanel, FRAME_RAISED);
-  DrawFrame3D(dc, &Layout.blackBox, FRAME_SUNKEN);
-  DrawHandBars(dc);
-  DrawFrame3D(dc, &Layout.blackClockBox, FRAME_SUNKEN);
-  DrawClocks(dc);
-  DrawTurnMarks(dc);
+  PaintPanel(dc, BLACK);
 }
 
 void PaintStrip(HDC dc) {

@@ -27,11 +27,6 @@ HBITMAP spriteMask = nullptr;
 
 namespace {
 
-void Fill(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, HBRUSH brush) {
-  RECT rc = {l, t, r, b};
-  FillRect(dc, &rc, brush);
-}
-
 // One image: a bitmap of side n compatible with dc, in a memory surface of its own.
 void CreateImage(OffscreenImage& image, HDC dc, int32_t n) {
   image.bitmap = CreateCompatibleBitmap(dc, n, n);
@@ -57,6 +52,11 @@ void PaintSpriteMask() {
 }
 
 }  // namespace
+
+void Fill(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, HBRUSH brush) {
+  RECT rc = {l, t, r, b};
+  FillRect(dc, &rc, brush);
+}
 
 void CreateDrawingTools() {
   // A second layout without FreeDrawingTools in between must not lose the old pens.

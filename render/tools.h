@@ -52,6 +52,8 @@ void CreatePieceImages();
 void FreePieceImages();
 // Paints a piece (or the mask) of pieceSize, or pieceSize + 2 when big, at (0, 0).
 void PaintPieceImage(HDC dc, int kind, bool big);
+// Fills l..r, t..b with the brush, the right and bottom edges excluded.
+void Fill(HDC dc, int32_t l, int32_t t, int32_t r, int32_t b, HBRUSH brush);
 // A line in the current pen from (x1, y1) up to, not including, (x2, y2).
 void DrawLine(HDC dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 // A 3-D frame on the edges of r.

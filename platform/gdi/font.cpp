@@ -251,9 +251,6 @@ const Glyph& GetGlyph(Font* font, char32_t cp) {
 }
 
 void StartLoadingFonts() {
-#if defined(__EMSCRIPTEN__) && !defined(__EMSCRIPTEN_PTHREADS__)
-  // A program without threads loads them with its first font.
-#else
   if (library != nullptr || libraryFailed || loader.joinable()) return;
   RegisterRelease();
   loader = std::thread([] {
@@ -264,7 +261,6 @@ void StartLoadingFonts() {
     ChooseFace(family, false, false);
     ChooseFace(family, true, false);
   });
-#endif
 }
 
 }  // namespace gdi

@@ -48,7 +48,8 @@ struct Font {
 };
 
 // Starts loading FreeType, fontconfig and the usual faces on a thread of their own, so that
-// a program can open its display meanwhile; the first font realised waits for it.
+// a program can open its display meanwhile; the first font realised waits for it. A host
+// without threads (the browser's) never calls it: its first font loads them.
 void StartLoadingFonts();
 
 // The realised font for a logical font; fonts are cached and live until the process ends.

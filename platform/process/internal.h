@@ -27,4 +27,9 @@ const char* MappedProgram(LPCWSTR application);
 bool StartProgram(const char* program, const std::string& argument,
                   const std::vector<std::string>& folders, pid_t* pid);
 
+// Starts the program at the absolute path, named name, with the argument (none when
+// empty), as StartProgram describes, without waiting; false when it could not be started.
+// spawn.cpp for a system with processes, spawn_none.cpp for the browser, which has none.
+bool Spawn(const std::string& path, const char* name, const std::string& argument, pid_t* pid);
+
 }  // namespace proc

@@ -1,14 +1,11 @@
 // Starting other programs: the handheld's program names, the lookup of our programs beside
-// the running one or in the install folder, and the start itself with posix_spawn (no
-// shell, no PATH search). A start is never waited for: a detached thread waits for the
+// the running one or in the install folder, and the start itself (spawn.cpp: posix_spawn,
+// no shell, no PATH search). A start is never waited for: a detached thread waits for the
 // child, so no zombie stays, without a SIGCHLD handler that would take the exit status of
 // children other code waits for.
 #include "platform/process.h"
 
-#include <fcntl.h>
 #include <pthread.h>
-#include <signal.h>
-#include <spawn.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -19,8 +16,6 @@
 #include "platform/host.h"
 #include "platform/process/internal.h"
 #include "platform/utf.h"
-
-extern char** environ;
 
 namespace {
 
@@ -95,49 +90,6 @@ void Reap(pid_t child) {
   pthread_attr_destroy(&attr);
   if (!started) unreaped.push_back(child);
 }
-
-#ifdef __EMSCRIPTEN__
-// The browser has no other processes: its host starts what it can itself (Host::startProcess).
-bool Spawn(const std::string&, const char*, const std::string&, pid_t*) {
-  return false;
-}
-#else
-// Signals the child starts with at their default action: an ignored signal would stay
-// ignored across the program's start.
-void DefaultSignals(posix_spawnattr_t* attr) {
-  sigset_t none, all;
-  sigemptyset(&none);
-  sigfillset(&all);
-  sigdelset(&all, SIGKILL);
-  sigdelset(&all, SIGSTOP);
-  posix_spawnattr_setsigmask(attr, &none);
-  posix_spawnattr_setsigdefault(attr, &all);
-  posix_spawnattr_setflags(attr, POSIX_SPAWN_SETSIGMASK | POSIX_SPAWN_SETSIGDEF);
-}
-
-bool Spawn(const std::string& path, const char* name, const std::string& argument, pid_t* pid) {
-  posix_spawn_file_actions_t actions;
-  posix_spawnattr_t attr;
-  if (posix_spawn_file_actions_init(&actions) != 0) return false;
-  if (posix_spawnattr_init(&attr) != 0) {
-    posix_spawn_file_actions_destroy(&actions);
-    return false;
-  }
-  bool ready =
-      posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0) == 0 &&
-      posix_spawn_file_actions_addclosefrom_np(&actions, STDERR_FILENO + 1) == 0;
-  DefaultSignals(&attr);
-  std::string program = name;
-  char* argv[] = {program.data(), nullptr, nullptr};
-  std::string arg = argument;
-  if (!arg.empty()) argv[1] = arg.data();
-  // posix_spawn, not posix_spawnp: the path is absolute and no PATH is searched.
-  bool started = ready && posix_spawn(pid, path.c_str(), &actions, &attr, argv, environ) == 0;
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&actions);
-  return started;
-}
-#endif
 
 }  // namespace
 

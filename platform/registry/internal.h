@@ -134,6 +134,11 @@ std::string DamagedPrefix(const std::string& path);
 std::string LockPath(const std::string& path);
 std::string TempPrefix(const std::string& path);
 
+// store_move.cpp, or store_move_checked.cpp where there is no atomic move (the browser's file
+// system, which no other process shares): moves a file to a name no file has, never over
+// another file; false with errno EEXIST when the name is taken.
+bool MoveToFreeName(const std::string& from, const std::string& to);
+
 }  // namespace reg
 
 // Forgets the store and every open key without writing, as if the process had ended; the

@@ -129,19 +129,11 @@ bool KeepDamaged(const StoreFile& file) {
     std::string kept = n == 1 ? name : name + "-" + std::to_string(n);
     if (link(file.path.c_str(), kept.c_str()) != 0) {
       if (errno == EEXIST) continue;
-#ifdef RENAME_NOREPLACE
       // A file system without hard links: move it, never over another file.
-      if (renameat2(AT_FDCWD, file.path.c_str(), AT_FDCWD, kept.c_str(), RENAME_NOREPLACE) != 0) {
+      if (!MoveToFreeName(file.path, kept)) {
         if (errno == EEXIST) continue;
         return false;
       }
-#else
-      // No atomic move either (the browser's file system, which no other process shares):
-      // the name is taken only when nothing is there, under the lock every save holds.
-      struct stat there;
-      if (lstat(kept.c_str(), &there) == 0) continue;
-      if (errno != ENOENT || rename(file.path.c_str(), kept.c_str()) != 0) return false;
-#endif
     }
     Reached(SaveStep::KEPT);
     return true;

@@ -23,6 +23,8 @@ bool Within(uint64_t offset, uint64_t length, size_t size) {
   return offset <= size && length <= size - offset;
 }
 
+}  // namespace
+
 bool ReadAll(int fd, uint8_t* out, size_t size) {
   size_t done = 0;
   while (done < size) {
@@ -33,8 +35,6 @@ bool ReadAll(int fd, uint8_t* out, size_t size) {
   }
   return true;
 }
-
-}  // namespace
 
 bool FindLibrarySection(const uint8_t* file, size_t size, uint16_t machine, size_t* offset,
                         size_t* length) {
@@ -81,25 +81,6 @@ bool FindLibrarySection(const uint8_t* file, size_t size, uint16_t machine, size
     return true;
   }
   return false;
-}
-
-uint16_t NativeMachine() {
-#ifdef TESSEL_LIBRARY_MACHINE
-  // A program that is no ELF file itself (the browser's) reads the libraries its build made
-  // for the machine the build ran on.
-  return TESSEL_LIBRARY_MACHINE;
-#else
-  static const uint16_t machine = [] {
-    Elf64_Ehdr eh{};
-    int fd = open("/proc/self/exe", O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return uint16_t{0};
-    bool ok = ReadAll(fd, reinterpret_cast<uint8_t*>(&eh), sizeof eh);
-    close(fd);
-    if (!ok || std::memcmp(eh.e_ident, ELFMAG, SELFMAG) != 0) return uint16_t{0};
-    return static_cast<uint16_t>(eh.e_machine);
-  }();
-  return machine;
-#endif
 }
 
 bool ReadLibrarySection(const std::string& path, std::vector<uint64_t>* section,

@@ -51,7 +51,12 @@ bool FindLibrarySection(const uint8_t* file, size_t size, uint16_t machine, size
 bool ReadLibrarySection(const std::string& path, std::vector<uint64_t>* section,
                         size_t* sectionSize);
 
-// The ELF machine number of the running program; 0 when it cannot be read.
+// Reads exactly size bytes, again after a signal; false at the file's end or on an error.
+bool ReadAll(int fd, uint8_t* out, size_t size);
+
+// The ELF machine number of the libraries the running program reads; 0 when it cannot be
+// read. machine_self.cpp: the program's own; machine_fixed.cpp: the build's (the browser's
+// program is no ELF file).
 uint16_t NativeMachine();
 
 // Frees every library that FreeLibrary has let go of. The platform itself keeps them to the

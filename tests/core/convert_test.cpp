@@ -47,6 +47,11 @@ const Utf8Case utf8Cases[] = {
     {"LeadWithoutContinuation", "\xC3(", u"\uFFFD(", false},
 };
 
+// A case by its name: the text's raw bytes would make the test's name.
+void PrintTo(const Utf8Case& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class Utf8Test : public testing::TestWithParam<Utf8Case> {};
 
 TEST_P(Utf8Test, DecodesOrRefuses) {
@@ -111,6 +116,10 @@ const Utf16Case utf16Cases[] = {
      false,
      {0xFFFD, 0x1F600}},
 };
+
+void PrintTo(const Utf16Case& c, std::ostream* os) {
+  *os << c.name;
+}
 
 class Utf16Test : public testing::TestWithParam<Utf16Case> {};
 

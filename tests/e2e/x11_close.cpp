@@ -1,34 +1,17 @@
 // x11-close WINDOW: asks an X window to close as a window manager would, with a
 // WM_DELETE_WINDOW message. Exit status 0 when the request was delivered.
-#include <X11/Xlib.h>
-
 #include <cstdio>
-#include <cstdlib>
 
-namespace {
-
-bool failed = false;
-
-int NoteError(Display*, XErrorEvent*) {
-  failed = true;
-  return 0;
-}
-
-}  // namespace
+#include "x11_tool.h"
 
 int main(int argc, char** argv) {
-  char* end = nullptr;
-  unsigned long window = argc == 2 ? std::strtoul(argv[1], &end, 0) : 0;
-  if (window == 0 || end == nullptr || *end != '\0') {
+  Window window = 0;
+  if (argc != 2 || !x11tool::ParseWindow(argv[1], &window)) {
     std::fprintf(stderr, "usage: x11-close WINDOW-ID\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "x11-close: cannot open the display\n");
-    return 1;
-  }
-  XSetErrorHandler(NoteError);
+  Display* display = x11tool::OpenDisplay("x11-close");
+  if (display == nullptr) return 1;
   XEvent event{};
   event.xclient.type = ClientMessage;
   event.xclient.window = window;
@@ -39,5 +22,5 @@ int main(int argc, char** argv) {
   XSendEvent(display, window, False, NoEventMask, &event);
   XSync(display, False);
   XCloseDisplay(display);
-  return failed ? 1 : 0;
+  return x11tool::failed ? 1 : 0;
 }

@@ -2,21 +2,15 @@
 // screen shows at those pixels of an X window (window coordinates). It reads the root
 // window, so it reports what a person would see there: where another window covers this
 // one, that window's colour. Exit status 0 when every pixel was read.
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
 
+#include "x11_tool.h"
+
 namespace {
-
-bool failed = false;
-
-int NoteError(Display*, XErrorEvent*) {
-  failed = true;
-  return 0;
-}
 
 // A whole number from the command line; false unless the text is exactly one.
 bool ParseNumber(const char* text, long* value) {
@@ -53,7 +47,7 @@ bool ReadRootPixel(Display* display, long x, long y, unsigned* rgb) {
   XImage* image =
       XGetImage(display, root, static_cast<int>(x), static_cast<int>(y), 1, 1, AllPlanes, ZPixmap);
   XSync(display, False);
-  if (image == nullptr || failed) {
+  if (image == nullptr || x11tool::failed) {
     if (image != nullptr) XDestroyImage(image);
     return false;
   }
@@ -67,9 +61,9 @@ bool ReadRootPixel(Display* display, long x, long y, unsigned* rgb) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  long window = 0;
+  Window window = 0;
   std::vector<Point> points;
-  bool usable = argc >= 4 && argc % 2 == 0 && ParseNumber(argv[1], &window) && window > 0;
+  bool usable = argc >= 4 && argc % 2 == 0 && x11tool::ParseWindow(argv[1], &window);
   for (int i = 2; usable && i + 1 < argc; i += 2) {
     Point p{};
     usable = ParseCoordinate(argv[i], &p.x) && ParseCoordinate(argv[i + 1], &p.y);
@@ -79,23 +73,19 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "usage: x11-pixel WINDOW-ID X Y [X Y ...]\n");
     return 2;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "x11-pixel: cannot open the display\n");
-    return 1;
-  }
-  XSetErrorHandler(NoteError);
+  Display* display = x11tool::OpenDisplay("x11-pixel");
+  if (display == nullptr) return 1;
   int status = 0;
   for (const Point& p : points) {
     int rootX = 0, rootY = 0;
     Window child = 0;
     unsigned rgb = 0;
     const bool translated =
-        XTranslateCoordinates(display, static_cast<Window>(window), DefaultRootWindow(display),
-                              static_cast<int>(p.x), static_cast<int>(p.y), &rootX, &rootY, &child);
+        XTranslateCoordinates(display, window, DefaultRootWindow(display), static_cast<int>(p.x),
+                              static_cast<int>(p.y), &rootX, &rootY, &child);
     XSync(display, False);
-    if (!translated || failed || !ReadRootPixel(display, rootX, rootY, &rgb)) {
-      std::fprintf(stderr, "x11-pixel: cannot read pixel (%ld, %ld) of window %ld\n", p.x, p.y,
+    if (!translated || x11tool::failed || !ReadRootPixel(display, rootX, rootY, &rgb)) {
+      std::fprintf(stderr, "x11-pixel: cannot read pixel (%ld, %ld) of window %lu\n", p.x, p.y,
                    window);
       status = 1;
       break;

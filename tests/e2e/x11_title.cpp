@@ -4,22 +4,15 @@
 // UTF-8 bytes. A property that is missing, or of a type other than its own, is named so
 // instead of its text. Exit status 0 when the window could be read.
 #include <X11/Xatom.h>
-#include <X11/Xlib.h>
 #include <X11/Xutil.h>
 
 #include <clocale>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 
+#include "x11_tool.h"
+
 namespace {
-
-bool failed = false;
-
-int NoteError(Display*, XErrorEvent*) {
-  failed = true;
-  return 0;
-}
 
 // WM_NAME as UTF-8 text, through Xlib's own decoding in a UTF-8 locale.
 std::string WmName(Display* display, Window window) {
@@ -64,9 +57,8 @@ std::string NetWmName(Display* display, Window window) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  char* end = nullptr;
-  unsigned long window = argc == 2 ? std::strtoul(argv[1], &end, 0) : 0;
-  if (argc != 2 || end == argv[1] || *end != '\0' || window == 0) {
+  Window window = 0;
+  if (argc != 2 || !x11tool::ParseWindow(argv[1], &window)) {
     std::fprintf(stderr, "usage: x11-title WINDOW-ID\n");
     return 2;
   }
@@ -76,17 +68,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "x11-title: no UTF-8 locale (C.UTF-8 or en_US.UTF-8)\n");
     return 1;
   }
-  Display* display = XOpenDisplay(nullptr);
-  if (display == nullptr) {
-    std::fprintf(stderr, "x11-title: cannot open the display\n");
-    return 1;
-  }
-  XSetErrorHandler(NoteError);
+  Display* display = x11tool::OpenDisplay("x11-title");
+  if (display == nullptr) return 1;
   std::string wmName = WmName(display, window);
   std::string netWmName = NetWmName(display, window);
   XSync(display, False);
   XCloseDisplay(display);
-  if (failed) {
+  if (x11tool::failed) {
     std::fprintf(stderr, "x11-title: cannot read window %lu\n", window);
     return 1;
   }

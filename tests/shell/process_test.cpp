@@ -60,6 +60,11 @@ const BrokenComponent BROKEN_COMPONENTS[] = {
      }},
 };
 
+// A case by its name: its bytes would print the address of the function that makes them.
+void PrintTo(const BrokenComponent& c, std::ostream* os) {
+  *os << c.name;
+}
+
 class LanguageComponentTest : public testing::TestWithParam<BrokenComponent> {};
 
 // The runner that searches the test's own install folder, which holds no component, after

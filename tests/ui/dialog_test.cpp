@@ -20,6 +20,17 @@ namespace {
 constexpr DWORD MODAL_STYLE =
     WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER | DS_SETFONT;
 
+// The radio dialog's buttons, numbered as the new-game dialog's.
+constexpr int ID_WHITE_PERSON = 1003;
+constexpr int ID_WHITE_COMPUTER = 1004;
+constexpr int ID_BLACK_PERSON = 1005;
+constexpr int ID_BLACK_COMPUTER = 1006;
+// The form dialog's controls.
+constexpr int ID_CHECK = 1014;
+constexpr int ID_EDIT = 1019;
+constexpr int ID_LABEL = 1030;
+constexpr int ID_BUTTON = 1040;
+
 // What the test dialog procedure saw.
 struct Probe {
   HWND dialog = nullptr;
@@ -35,7 +46,7 @@ BOOL ProbeProc(HWND dialog, UINT msg, WPARAM wParam, LPARAM lParam) {
     case WM_INITDIALOG:
       probe.dialog = dialog;
       probe.initParam = lParam;
-      if (!probe.initResult) SetFocus(GetDlgItem(dialog, 1019));
+      if (!probe.initResult) SetFocus(GetDlgItem(dialog, ID_EDIT));
       return probe.initResult;
     case WM_COMMAND:
       probe.commands.push_back({LOWORD(wParam), HIWORD(wParam)});
@@ -116,10 +127,12 @@ class DialogTest : public ::testing::Test {
 // Two groups of two radio buttons inside group boxes, as the new-game dialog has them.
 TemplateBuilder RadioDialog() {
   TemplateBuilder b(MODAL_STYLE, WS_EX_CAPTIONOKBTN, 148, 61, u"Radio");
-  b.Item(DLGCLASS_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, 16, 21, 41, 10, 1003, u"Mensch");
-  b.Item(DLGCLASS_BUTTON, BS_AUTORADIOBUTTON, 16, 36, 46, 10, 1004, u"Computer");
-  b.Item(DLGCLASS_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, 86, 21, 41, 10, 1005, u"Mensch");
-  b.Item(DLGCLASS_BUTTON, BS_AUTORADIOBUTTON, 86, 36, 46, 10, 1006, u"Computer");
+  b.Item(DLGCLASS_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, 16, 21, 41, 10, ID_WHITE_PERSON,
+         u"Mensch");
+  b.Item(DLGCLASS_BUTTON, BS_AUTORADIOBUTTON, 16, 36, 46, 10, ID_WHITE_COMPUTER, u"Computer");
+  b.Item(DLGCLASS_BUTTON, BS_AUTORADIOBUTTON | WS_GROUP, 86, 21, 41, 10, ID_BLACK_PERSON,
+         u"Mensch");
+  b.Item(DLGCLASS_BUTTON, BS_AUTORADIOBUTTON, 86, 36, 46, 10, ID_BLACK_COMPUTER, u"Computer");
   b.Item(DLGCLASS_BUTTON, BS_GROUPBOX, 80, 7, 59, 47, 0xFFFF, u"Spieler schwarz");
   b.Item(DLGCLASS_BUTTON, BS_GROUPBOX, 7, 7, 59, 47, 0xFFFF, u"Spieler weiß");
   return b;
@@ -128,10 +141,10 @@ TemplateBuilder RadioDialog() {
 // A check box, an edit and a push button with tab stops, and a static without one.
 TemplateBuilder FormDialog() {
   TemplateBuilder b(MODAL_STYLE, 0, 160, 80, u"Form");
-  b.Item(DLGCLASS_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 7, 60, 10, 1014, u"&Ton");
-  b.Item(DLGCLASS_STATIC, SS_LEFT, 7, 22, 40, 8, 1030, u"Name:");
-  b.Item(DLGCLASS_EDIT, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 20, 100, 12, 1019);
-  b.Item(DLGCLASS_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, 7, 50, 50, 14, 1040, u"Knopf");
+  b.Item(DLGCLASS_BUTTON, BS_AUTOCHECKBOX | WS_TABSTOP, 7, 7, 60, 10, ID_CHECK, u"&Ton");
+  b.Item(DLGCLASS_STATIC, SS_LEFT, 7, 22, 40, 8, ID_LABEL, u"Name:");
+  b.Item(DLGCLASS_EDIT, WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 50, 20, 100, 12, ID_EDIT);
+  b.Item(DLGCLASS_BUTTON, BS_PUSHBUTTON | WS_TABSTOP, 7, 50, 50, 14, ID_BUTTON, u"Knopf");
   return b;
 }
 
@@ -161,7 +174,7 @@ TEST_F(DialogTest, ClientAreaAndControlsFollowTheDialogUnits) {
     GetClientRect(probe.dialog, &client);
     MapDialogRect(probe.dialog, &expected);
     MapDialogRect(probe.dialog, &expectedEdit);
-    GetWindowRect(GetDlgItem(probe.dialog, 1019), &edit);
+    GetWindowRect(GetDlgItem(probe.dialog, ID_EDIT), &edit);
     editAt = {edit.left, edit.top};
     ScreenToClient(probe.dialog, &editAt);
     centre = CentreOf(probe.dialog);
@@ -184,7 +197,7 @@ TEST_F(DialogTest, EveryControlGetsTheDialogFont) {
   std::vector<HFONT> fonts;
   headless::Then([&] {
     dialogFont = reinterpret_cast<HFONT>(SendMessage(probe.dialog, WM_GETFONT, 0, 0));
-    for (int id : {1014, 1030, 1019, 1040})
+    for (int id : {ID_CHECK, ID_LABEL, ID_EDIT, ID_BUTTON})
       fonts.push_back(
           reinterpret_cast<HFONT>(SendDlgItemMessage(probe.dialog, id, WM_GETFONT, 0, 0)));
     EndDialog(probe.dialog, 0);
@@ -199,17 +212,18 @@ TEST_F(DialogTest, RadioButtonsClearOnlyTheirOwnGroup) {
   std::vector<UINT> afterFirst, afterSecond;
   auto states = [] {
     std::vector<UINT> s;
-    for (int id = 1003; id <= 1006; ++id) s.push_back(IsDlgButtonChecked(probe.dialog, id));
+    for (int id = ID_WHITE_PERSON; id <= ID_BLACK_COMPUTER; ++id)
+      s.push_back(IsDlgButtonChecked(probe.dialog, id));
     return s;
   };
   headless::Then([&] {
-    CheckRadioButton(probe.dialog, 1003, 1004, 1003);
-    CheckRadioButton(probe.dialog, 1005, 1006, 1005);
-    TapItem(1004);  // through the group box that lies over it
+    CheckRadioButton(probe.dialog, ID_WHITE_PERSON, ID_WHITE_COMPUTER, ID_WHITE_PERSON);
+    CheckRadioButton(probe.dialog, ID_BLACK_PERSON, ID_BLACK_COMPUTER, ID_BLACK_PERSON);
+    TapItem(ID_WHITE_COMPUTER);  // through the group box that lies over it
   });
   headless::Then([&] {
     afterFirst = states();
-    TapItem(1006);
+    TapItem(ID_BLACK_COMPUTER);
   });
   headless::Then([&] {
     afterSecond = states();
@@ -218,20 +232,21 @@ TEST_F(DialogTest, RadioButtonsClearOnlyTheirOwnGroup) {
   Run(b);
   EXPECT_EQ(afterFirst, (std::vector<UINT>{0, 1, 1, 0}));
   EXPECT_EQ(afterSecond, (std::vector<UINT>{0, 1, 0, 1}));
-  EXPECT_TRUE(SawCommand(1004, BN_CLICKED));
-  EXPECT_TRUE(SawCommand(1006, BN_CLICKED));
+  EXPECT_TRUE(SawCommand(ID_WHITE_COMPUTER, BN_CLICKED));
+  EXPECT_TRUE(SawCommand(ID_BLACK_COMPUTER, BN_CLICKED));
 }
 
 TEST_F(DialogTest, ArrowKeysMoveAndCheckWithinARadioGroup) {
   TemplateBuilder b = RadioDialog();
   std::vector<UINT> after;
   headless::Then([&] {
-    CheckRadioButton(probe.dialog, 1003, 1004, 1003);
-    SetFocus(GetDlgItem(probe.dialog, 1003));
+    CheckRadioButton(probe.dialog, ID_WHITE_PERSON, ID_WHITE_COMPUTER, ID_WHITE_PERSON);
+    SetFocus(GetDlgItem(probe.dialog, ID_WHITE_PERSON));
     headless::Key(VK_DOWN);
   });
   headless::Then([&] {
-    for (int id = 1003; id <= 1006; ++id) after.push_back(IsDlgButtonChecked(probe.dialog, id));
+    for (int id = ID_WHITE_PERSON; id <= ID_BLACK_COMPUTER; ++id)
+      after.push_back(IsDlgButtonChecked(probe.dialog, id));
     EndDialog(probe.dialog, 0);
   });
   Run(b);
@@ -241,20 +256,20 @@ TEST_F(DialogTest, ArrowKeysMoveAndCheckWithinARadioGroup) {
 TEST_F(DialogTest, AutoCheckBoxTogglesOnEachTapAndSpace) {
   TemplateBuilder b = FormDialog();
   std::vector<UINT> seen;
-  headless::Then([&] { TapItem(1014); });
+  headless::Then([&] { TapItem(ID_CHECK); });
   headless::Then([&] {
-    seen.push_back(IsDlgButtonChecked(probe.dialog, 1014));
-    TapItem(1014);
+    seen.push_back(IsDlgButtonChecked(probe.dialog, ID_CHECK));
+    TapItem(ID_CHECK);
   });
   headless::Then([&] {
-    seen.push_back(IsDlgButtonChecked(probe.dialog, 1014));
-    SetFocus(GetDlgItem(probe.dialog, 1014));
+    seen.push_back(IsDlgButtonChecked(probe.dialog, ID_CHECK));
+    SetFocus(GetDlgItem(probe.dialog, ID_CHECK));
     headless::Key(VK_SPACE);
   });
   headless::Then([&] {
-    seen.push_back(IsDlgButtonChecked(probe.dialog, 1014));
-    CheckDlgButton(probe.dialog, 1014, BST_UNCHECKED);
-    seen.push_back(IsDlgButtonChecked(probe.dialog, 1014));
+    seen.push_back(IsDlgButtonChecked(probe.dialog, ID_CHECK));
+    CheckDlgButton(probe.dialog, ID_CHECK, BST_UNCHECKED);
+    seen.push_back(IsDlgButtonChecked(probe.dialog, ID_CHECK));
     EndDialog(probe.dialog, 0);
   });
   Run(b);
@@ -265,51 +280,51 @@ TEST_F(DialogTest, PushButtonLooksPressedOnlyWhileTheStylusIsOnIt) {
   TemplateBuilder b = FormDialog();
   LRESULT down = 0, away = 0;
   headless::Then([&] {
-    POINT p = CentreOf(GetDlgItem(probe.dialog, 1040));
+    POINT p = CentreOf(GetDlgItem(probe.dialog, ID_BUTTON));
     headless::Press(p.x, p.y);
   });
   headless::Then([&] {
-    down = SendDlgItemMessage(probe.dialog, 1040, BM_GETSTATE, 0, 0);
+    down = SendDlgItemMessage(probe.dialog, ID_BUTTON, BM_GETSTATE, 0, 0);
     headless::Move(5, 5);
   });
   headless::Then([&] {
-    away = SendDlgItemMessage(probe.dialog, 1040, BM_GETSTATE, 0, 0);
+    away = SendDlgItemMessage(probe.dialog, ID_BUTTON, BM_GETSTATE, 0, 0);
     headless::Release(5, 5);  // released elsewhere: no click
   });
   headless::Then([&] { EndDialog(probe.dialog, 0); });
   Run(b);
   EXPECT_TRUE(down & BST_PUSHED);
   EXPECT_FALSE(away & BST_PUSHED);
-  EXPECT_FALSE(SawCommand(1040, BN_CLICKED));
+  EXPECT_FALSE(SawCommand(ID_BUTTON, BN_CLICKED));
 }
 
 TEST_F(DialogTest, EditTakesTypingBackspaceAndItsLimit) {
   TemplateBuilder b = FormDialog();
   std::u16string typed, erased, limited;
   headless::Then([&] {
-    SetFocus(GetDlgItem(probe.dialog, 1019));
+    SetFocus(GetDlgItem(probe.dialog, ID_EDIT));
     headless::Type(u"abc");
     headless::Key(VK_BACK);
   });
   headless::Then([&] {
     typed = u"";
     WCHAR buf[40];
-    GetDlgItemText(probe.dialog, 1019, buf, 40);
+    GetDlgItemText(probe.dialog, ID_EDIT, buf, 40);
     erased = buf;
-    SendDlgItemMessage(probe.dialog, 1019, EM_LIMITTEXT, 3, 0);
+    SendDlgItemMessage(probe.dialog, ID_EDIT, EM_LIMITTEXT, 3, 0);
     headless::Type(u"xyz");
   });
   headless::Then([&] {
     WCHAR buf[40];
-    GetDlgItemText(probe.dialog, 1019, buf, 40);
+    GetDlgItemText(probe.dialog, ID_EDIT, buf, 40);
     limited = buf;
     EndDialog(probe.dialog, 0);
   });
   Run(b);
   EXPECT_EQ(erased, u"ab");
   EXPECT_EQ(limited, u"abx");  // the fourth character is refused
-  EXPECT_TRUE(SawCommand(1019, EN_CHANGE));
-  EXPECT_TRUE(SawCommand(1019, EN_MAXTEXT));
+  EXPECT_TRUE(SawCommand(ID_EDIT, EN_CHANGE));
+  EXPECT_TRUE(SawCommand(ID_EDIT, EN_MAXTEXT));
 }
 
 TEST_F(DialogTest, EditMovesTheCaretAndReplacesASelection) {
@@ -317,7 +332,7 @@ TEST_F(DialogTest, EditMovesTheCaretAndReplacesASelection) {
   std::u16string text;
   DWORD start = 0, end = 0;
   headless::Then([&] {
-    SetFocus(GetDlgItem(probe.dialog, 1019));
+    SetFocus(GetDlgItem(probe.dialog, ID_EDIT));
     headless::Type(u"hello");
     headless::Key(VK_HOME);
     headless::Key(VK_DELETE);  // "ello"
@@ -328,13 +343,13 @@ TEST_F(DialogTest, EditMovesTheCaretAndReplacesASelection) {
     headless::KeyUp(VK_SHIFT);
   });
   headless::Then([&] {
-    SendDlgItemMessage(probe.dialog, 1019, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+    SendDlgItemMessage(probe.dialog, ID_EDIT, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
                        reinterpret_cast<LPARAM>(&end));
     headless::Type(u"p!");  // replaces "lo"
   });
   headless::Then([&] {
     WCHAR buf[40];
-    GetDlgItemText(probe.dialog, 1019, buf, 40);
+    GetDlgItemText(probe.dialog, ID_EDIT, buf, 40);
     text = buf;
     EndDialog(probe.dialog, 0);
   });
@@ -348,11 +363,11 @@ TEST_F(DialogTest, EditSelectionBySetSel) {
   TemplateBuilder b = FormDialog();
   LRESULT all = 0, none = 0;
   headless::Then([&] {
-    SetDlgItemText(probe.dialog, 1019, u"abcdef");
-    SendDlgItemMessage(probe.dialog, 1019, EM_SETSEL, 0, -1);
-    all = SendDlgItemMessage(probe.dialog, 1019, EM_GETSEL, 0, 0);
-    SendDlgItemMessage(probe.dialog, 1019, EM_SETSEL, static_cast<WPARAM>(-1), 0);
-    none = SendDlgItemMessage(probe.dialog, 1019, EM_GETSEL, 0, 0);
+    SetDlgItemText(probe.dialog, ID_EDIT, u"abcdef");
+    SendDlgItemMessage(probe.dialog, ID_EDIT, EM_SETSEL, 0, -1);
+    all = SendDlgItemMessage(probe.dialog, ID_EDIT, EM_GETSEL, 0, 0);
+    SendDlgItemMessage(probe.dialog, ID_EDIT, EM_SETSEL, static_cast<WPARAM>(-1), 0);
+    none = SendDlgItemMessage(probe.dialog, ID_EDIT, EM_GETSEL, 0, 0);
     EndDialog(probe.dialog, 0);
   });
   Run(b);
@@ -370,11 +385,11 @@ TEST_F(DialogTest, GetDlgItemTextCountsTheTerminatorInTheBufferSize) {
   };
   std::vector<Read> reads;
   headless::Then([&] {
-    SetDlgItemText(probe.dialog, 1019, u"abcdef");
+    SetDlgItemText(probe.dialog, ID_EDIT, u"abcdef");
     for (int size : {40, 7, 6, 4, 1}) {
       WCHAR buf[40];
       buf[0] = u'?';
-      UINT n = GetDlgItemText(probe.dialog, 1019, buf, size);
+      UINT n = GetDlgItemText(probe.dialog, ID_EDIT, buf, size);
       reads.push_back({size, n, buf});
     }
     WCHAR missing[8] = u"junk";
@@ -401,12 +416,12 @@ TEST_F(DialogTest, DlgItemIntReadsAndWritesNumbers) {
   UINT value = 0, negative = 0, bad = 1;
   BOOL ok = FALSE, okNegative = FALSE, okBad = TRUE;
   headless::Then([&] {
-    SetDlgItemInt(probe.dialog, 1019, 125, FALSE);
-    value = GetDlgItemInt(probe.dialog, 1019, &ok, FALSE);
-    SetDlgItemInt(probe.dialog, 1019, static_cast<UINT>(-17), TRUE);
-    negative = GetDlgItemInt(probe.dialog, 1019, &okNegative, TRUE);
-    SetDlgItemText(probe.dialog, 1019, u"12x");
-    bad = GetDlgItemInt(probe.dialog, 1019, &okBad, FALSE);
+    SetDlgItemInt(probe.dialog, ID_EDIT, 125, FALSE);
+    value = GetDlgItemInt(probe.dialog, ID_EDIT, &ok, FALSE);
+    SetDlgItemInt(probe.dialog, ID_EDIT, static_cast<UINT>(-17), TRUE);
+    negative = GetDlgItemInt(probe.dialog, ID_EDIT, &okNegative, TRUE);
+    SetDlgItemText(probe.dialog, ID_EDIT, u"12x");
+    bad = GetDlgItemInt(probe.dialog, ID_EDIT, &okBad, FALSE);
     EndDialog(probe.dialog, 0);
   });
   Run(b);
@@ -441,7 +456,7 @@ TEST_F(DialogTest, EnterIsOkAndEscapeIsCancelEvenFromTheEdit) {
     probe = Probe{};
     TemplateBuilder b = FormDialog();
     headless::Then([&] {
-      SetFocus(GetDlgItem(probe.dialog, 1019));
+      SetFocus(GetDlgItem(probe.dialog, ID_EDIT));
       headless::Key(key);
     });
     EXPECT_EQ(Run(b), key == VK_RETURN ? IDOK : IDCANCEL);
@@ -465,7 +480,7 @@ TEST_F(DialogTest, TabAndShiftTabMoveThroughTheTabStops) {
   headless::Then(note);
   headless::Then([&] { EndDialog(probe.dialog, 0); });
   Run(b);
-  EXPECT_EQ(order, (std::vector<int>{1014, 1019, 1040, 1014, 1040}));
+  EXPECT_EQ(order, (std::vector<int>{ID_CHECK, ID_EDIT, ID_BUTTON, ID_CHECK, ID_BUTTON}));
 }
 
 TEST_F(DialogTest, MnemonicPressesItsButton) {
@@ -473,7 +488,7 @@ TEST_F(DialogTest, MnemonicPressesItsButton) {
   UINT checked = 0;
   headless::Then([] { headless::Key(0x54); });  // T, while the check box has the focus
   headless::Then([&] {
-    checked = IsDlgButtonChecked(probe.dialog, 1014);
+    checked = IsDlgButtonChecked(probe.dialog, ID_CHECK);
     EndDialog(probe.dialog, 0);
   });
   Run(b);
@@ -482,7 +497,7 @@ TEST_F(DialogTest, MnemonicPressesItsButton) {
 
 TEST_F(DialogTest, StylusReachesTheProcedureThroughStatics) {
   TemplateBuilder b = FormDialog();
-  headless::Then([] { TapItem(1030); });  // a static without SS_NOTIFY
+  headless::Then([] { TapItem(ID_LABEL); });  // a static without SS_NOTIFY
   headless::Then([] { EndDialog(probe.dialog, 0); });
   Run(b);
   EXPECT_TRUE(Saw(WM_LBUTTONDOWN));
@@ -559,7 +574,7 @@ TEST_F(DialogTest, InitDialogResultDecidesWhoSetsTheFocus) {
     EndDialog(probe.dialog, 0);
   });
   Run(b);
-  EXPECT_EQ(focusTrue, 1014);
+  EXPECT_EQ(focusTrue, ID_CHECK);
   probe = Probe{};
   probe.initResult = FALSE;
   headless::Then([&] {
@@ -567,7 +582,7 @@ TEST_F(DialogTest, InitDialogResultDecidesWhoSetsTheFocus) {
     EndDialog(probe.dialog, 0);
   });
   Run(b);
-  EXPECT_EQ(focusFalse, 1019);  // where the procedure put it
+  EXPECT_EQ(focusFalse, ID_EDIT);  // where the procedure put it
 }
 
 TEST_F(DialogTest, ModelessDialogShowsOnlyWithVisibleStyle) {
@@ -620,12 +635,12 @@ TEST_F(DialogTest, CaretBlinksInTheFocusedEdit) {
   uint32_t shown = 0, hidden = 0, back = 0;
   auto caretPixel = [] {
     RECT r;
-    GetWindowRect(GetDlgItem(probe.dialog, 1019), &r);
+    GetWindowRect(GetDlgItem(probe.dialog, ID_EDIT), &r);
     // Inside the two-pixel edge and the two-pixel margin, at the middle of the line.
     return headless::Pixel(r.left + 4, (r.top + r.bottom) / 2);
   };
   headless::Then([&] {
-    SetFocus(GetDlgItem(probe.dialog, 1019));
+    SetFocus(GetDlgItem(probe.dialog, ID_EDIT));
     headless::RunUntilIdle();
     shown = caretPixel();
     headless::Advance(500);
@@ -671,7 +686,7 @@ TEST_F(DialogTest, TheEditKeepsAMarginInsideItsFrame) {
   };
   std::vector<std::string> faults;
   headless::Then([&] {
-    HWND edit = GetDlgItem(probe.dialog, 1019);
+    HWND edit = GetDlgItem(probe.dialog, ID_EDIT);
     SetFocus(edit);
     RECT client{};
     GetClientRect(edit, &client);

@@ -58,12 +58,21 @@ std::string Hex4(uint16_t v) {
   return buf;
 }
 
+// A name in quotes. Appended piece by piece: GCC 12 takes "'" + a temporary string for an
+// overlapping copy (-Wrestrict) when it inlines it into a Release build.
+std::string Quoted(std::u16string_view name) {
+  std::string text = "'";
+  text += Utf16ToUtf8(name);
+  text += '\'';
+  return text;
+}
+
 std::string DescribeId(const ResId& id) {
-  return id.isName ? "'" + Utf16ToUtf8(id.name) + "'" : std::to_string(id.number);
+  return id.isName ? Quoted(id.name) : std::to_string(id.number);
 }
 
 std::string DescribeType(const ResId& type) {
-  if (type.isName) return "'" + Utf16ToUtf8(type.name) + "'";
+  if (type.isName) return Quoted(type.name);
   switch (type.number) {
     case RT_BITMAP:
       return "BITMAP";

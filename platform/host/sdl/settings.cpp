@@ -114,7 +114,12 @@ bool ReadSdlSettings(SdlSettings* settings, std::string* error) {
 }
 
 std::string QuotedSetting(const std::string& value) {
-  return "\"" + Printable(value) + "\"";
+  // Appended piece by piece: GCC 12 takes "\"" + a temporary string for an overlapping copy
+  // (-Wrestrict) when it inlines it into a Release build.
+  std::string quoted = "\"";
+  quoted += Printable(value);
+  quoted += '"';
+  return quoted;
 }
 
 std::string NoDisplayMessage(const char* display, const char* wayland, const char* driver,
