@@ -10,18 +10,26 @@ EM_JS(void, tessel_web_text_input, (int x, int y, int width, int height),
       { Module.tesselPage.textInput(x, y, width, height); });
 
 namespace web {
+namespace {
+
+// A screen pixel's coordinate as the page's: the picture starts at `at` and shows `screen`
+// pixels in `size`.
+int ToPage(LONG v, int at, int size, int screen) {
+  return at + static_cast<int>(v * size / screen);
+}
+
+}  // namespace
 
 void TextInput(const RECT* place) {
   if (place == nullptr) {
     tessel_web_text_input(0, 0, 0, 0);
     return;
   }
-  // Screen pixels to the page's, through the picture's place and size.
   const Picture& p = wh.picture;
-  auto across = [&p](LONG x) { return p.x + static_cast<int>(x * p.width / p.screenWidth); };
-  auto down = [&p](LONG y) { return p.y + static_cast<int>(y * p.height / p.screenHeight); };
-  int left = across(place->left), top = down(place->top);
-  int right = across(place->right), bottom = down(place->bottom);
+  int left = ToPage(place->left, p.x, p.width, p.screenWidth);
+  int top = ToPage(place->top, p.y, p.height, p.screenHeight);
+  int right = ToPage(place->right, p.x, p.width, p.screenWidth);
+  int bottom = ToPage(place->bottom, p.y, p.height, p.screenHeight);
   tessel_web_text_input(left, top, right > left ? right - left : 1,
                         bottom > top ? bottom - top : 1);
 }
