@@ -12,7 +12,8 @@ usage: tests/web/phone_test.py SITE-FOLDER TESSEL-RUN [CHECK...]
   SITE-FOLDER  what scripts/web builds (build-web/site)
   TESSEL-RUN   the native headless runner (build-web/native/bin/tessel-run), beside its
                language components
-  CHECK        only these of lifecycle, tabs, full, damaged, download, seed, kept, typing
+  CHECK        only these of lifecycle, tabs, full, damaged, download, seed, kept, typing,
+               ended
                (all by default)
 
 Needs python3-selenium, chromium and chromium-driver. Exits 0 when every check passes.
@@ -331,14 +332,18 @@ def check_kept(server, runner, checks):
         browser.quit()
 
 
-# A fast win for white at the 640 × 240 screen, by touch (games_test.py's game).
-WHITE_BOX, BLACK_BOX = (106, 132), (532, 132)
-NEW_GAME, DIALOG_OK = (188, 13), (398, 70)
+# A fast win for white by touch on the phone's 240 × 320 screen (games_test.py's game). The
+# board fills the screen's width below the command band (26 pixels) and above the strip
+# (30 pixels and a gap of 2): its points lie at 1/8 … 7/8 of either side.
+WHITE_BOX, BLACK_BOX = (38, 304), (200, 304)
+NEW_GAME, DIALOG_OK, BOX_OK = (123, 13), (200, 110), (120, 187)
+CLOCK = (97, 293, 142, 316)  # the clock's digits, inside its frame
+RELOAD_AFTER = 13            # moves played before the page is loaded again
 NAME = "Jürgen 😀"
 
 
 def point(a, b):
-    return 239 + round(80 * a / 3), 52 + round(80 * b / 3)
+    return int(0.125 * 239 * (a + 1)), int(26 + 0.125 * 261 * (b + 1))
 
 
 def drag(start, end):
@@ -371,53 +376,96 @@ def game():
     ]
 
 
+def runner_steps(moves):
+    """The native runner's steps for the moves, a screenshot after each settled move."""
+    steps = ["wait 6000", "screenshot board.png", "tap %d %d" % NEW_GAME, "wait 300",
+             "screenshot dialog.png", "tap %d %d" % DIALOG_OK, "wait 300"]
+    for n, move in enumerate(moves):
+        if len(move) == 1:
+            steps.append("doubletap %d %d" % move[0])
+        else:
+            steps += ["press %d %d" % move[0]] + ["move %d %d" % p for p in move[1:]]
+            steps.append("release %d %d" % move[-1])
+        steps += ["wait 700", "screenshot move%d.png" % n]
+    return steps
+
+
+def masked(shot):
+    """The screen's pixels with the clock's digits blanked: the page's clock counts real
+    time, the runner's virtual time."""
+    width, height, rgb = shot
+    pixels = bytearray(rgb)
+    x0, y0, x1, y1 = CLOCK
+    for y in range(y0, y1):
+        pixels[(y * width + x0) * 3:(y * width + x1) * 3] = bytes((x1 - x0) * 3)
+    return width, height, bytes(pixels)
+
+
+def shows_masked(browser, shot):
+    expected = masked(shot)
+    return bool(wait(lambda: masked(support.canvas_pixels(browser.driver)) == expected,
+                     step=0.2))
+
+
 def field_shown(browser):
     return browser.js("const f = document.getElementById('text-input');"
                       "return f !== null && !f.hidden && document.activeElement === f")
 
 
 def check_typing(server, runner, checks):
-    """A fast win asks for the winner's name: the text field lies over the name's edit
-    control with the focus, takes a phone keyboard's text (typed, composed, deleted) and a
-    desktop key once each, and the name reaches the best list whole. Then the program is
-    ended: its page is readable and starts the game again."""
-    import time
+    """On a phone held upright (360 × 740 CSS pixels at 3, touch): the page shows the
+    240 × 320 screen at 4 device pixels a game pixel; two people play a fast win for white
+    by touch alone, and the page shows what the native program shows after each move; a
+    reload halfway brings the game back as it stood, pixel for pixel; the winner's name
+    dialog brings the text field, which takes a phone keyboard's text (typed, composed,
+    deleted) and a desktop key once each, and the name reaches the best list whole."""
     store = registry_text({"SoundOn": 0, "AutoPlay": 1, "Animation": 0}, players=(0, 0))
-    browser = Browser(server)
+    moves = game()
+    names = ["board.png", "dialog.png"] + ["move%d.png" % n for n in range(len(moves))]
+    native = support.runner_screens(runner, 240, 320, runner_steps(moves), names, store)
+    browser = Browser(server, phone=True)
     driver = browser.driver
     try:
         browser.store(store)
-        if not checks.expect(browser.open(), "typing: the game starts"):
+        if not checks.expect(browser.open(), "phone game: the game starts"):
             return
-        if not checks.expect(canvas_size(browser) == (640, 240),
-                             "typing: the page chose %r, the moves are a 640 × 240 screen's"
-                             % (canvas_size(browser),)):
+        size = canvas_size(browser)
+        css = browser.js("return document.getElementById('screen').getBoundingClientRect()"
+                         ".width")
+        if not checks.expect(size == (240, 320) and abs(css - 320) < 0.1,
+                             "phone game: the page chose %r at %r CSS pixels wide, not "
+                             "240 × 320 at 4 device pixels a game pixel" % (size, css)):
             return
         checks.expect(not browser.js("const f = document.getElementById('text-input');"
                                      "return f !== null && !f.hidden"),
-                      "typing: no text field without an edit control")
-        time.sleep(6)  # the splash  (it answers no touch)
+                      "phone game: no text field without an edit control")
+        if not checks.expect(browser.shows(native["board.png"]),
+                             "phone game: the board after the splash"):
+            return
         browser.tap(*NEW_GAME)
-        time.sleep(1)
+        checks.expect(browser.shows(native["dialog.png"]), "phone game: the new game dialog")
         browser.tap(*DIALOG_OK)
-        time.sleep(0.5)
-        idle = "return Module.tesselPage.queue.length === 0"
-        for move in game():
+        for n, move in enumerate(moves):
             if len(move) == 1:
                 browser.tap(*move[0])
                 browser.tap(*move[0])
             else:
                 browser.drag(move)
-            wait(lambda: browser.js(idle))
-            time.sleep(0.7)  # the move's animation and sound
-        browser.key("Enter", "Enter", 13, "\r")  # the message box of white's win
+            if not checks.expect(shows_masked(browser, native["move%d.png" % n]),
+                                 "phone game: the screen after move %d" % (n + 1)):
+                return
+            if n + 1 == RELOAD_AFTER:
+                driver.refresh()
+                checks.expect(browser.started(), "phone game: the reloaded page starts")
+                if not checks.expect(shows_masked(browser, native["move%d.png" % n]),
+                                     "phone game: the reloaded page shows the game as it "
+                                     "stood after move %d" % (n + 1)):
+                    return
+        browser.tap(*BOX_OK)  # the message box of white's win
         if not checks.expect(wait(lambda: field_shown(browser)),
-                             "typing: the name dialog's edit control brings the text field"):
-            # Placed by hand where the program would have asked for it.
-            browser.js("const b = document.getElementById('screen').getBoundingClientRect();"
-                       "const r = window.devicePixelRatio || 1;"
-                       "Module.tesselPage.textInput((b.left + b.width / 3) * r,"
-                       "  (b.top + b.height / 3) * r, b.width / 3 * r, 20 * r)")
+                             "phone game: the name dialog's edit control brings the text "
+                             "field"):
+            return
         box = browser.js("return document.getElementById('text-input')"
                          ".getBoundingClientRect().toJSON()")
         canvas = browser.js("return document.getElementById('screen')"
@@ -425,10 +473,10 @@ def check_typing(server, runner, checks):
         checks.expect(box["width"] > 0 and canvas["left"] <= box["left"] and
                       box["right"] <= canvas["right"] + 1 and canvas["top"] <= box["top"] and
                       box["bottom"] <= canvas["bottom"] + 1,
-                      "typing: the field lies on the screen: %r in %r" % (box, canvas))
+                      "phone game: the field lies on the screen: %r in %r" % (box, canvas))
         label = browser.js("return document.getElementById('text-input')"
                            ".getAttribute('aria-label')")
-        checks.expect(label == "Text input", "typing: the field's label is %r" % label)
+        checks.expect(label == "Text input", "phone game: the field's label is %r" % label)
         # A phone keyboard's text: typed, composed, and two letters deleted again.
         driver.execute_cdp_cmd("Input.insertText", {"text": "J"})
         driver.execute_cdp_cmd("Input.imeSetComposition",
@@ -444,33 +492,42 @@ def check_typing(server, runner, checks):
         browser.key("x", "KeyX", 88, "x")
         browser.key("Backspace", "Backspace", 8)
         value = browser.js("return document.getElementById('text-input').value")
-        checks.expect(value.strip() == "", "typing: the field stays neutral: %r" % value)
-        browser.key("Enter", "Enter", 13, "\r")  # the name dialog's default
+        checks.expect(value.strip() == "", "phone game: the field stays neutral: %r" % value)
+        browser.key("Enter", "Enter", 13, "\r")  # the keyboard's Enter: the dialog's default
         checks.expect(wait(lambda: not browser.js(
             "const f = document.getElementById('text-input'); return f !== null && !f.hidden")),
-            "typing: the field goes with the edit control")
-        time.sleep(1)
+            "phone game: the field goes with the edit control")
+        kept = wait(lambda: NAME in (support.as_text(browser.stored()) or ""))
+        checks.expect(kept, "phone game: the name reaches the best list whole, at once: %r"
+                      % support.as_text(browser.stored()))
         browser.key("Enter", "Enter", 13, "\r")  # the best list
-        time.sleep(1)
+        checks.no_errors(browser, "phone game")
+    finally:
+        browser.quit()
 
-        # Exit, the game menu's last item: the program ends and keeps its store.
-        browser.tap(30, 9)
-        time.sleep(0.5)
-        browser.key("ArrowUp", "ArrowUp", 38)
+
+def check_ended(server, runner, checks):
+    """The program ended by its menu's Exit (a wide screen's menu has it): the page says so
+    in light text and its button starts the game again."""
+    _, _, board, _ = support.sound_button(runner, 640, 240)
+    browser = Browser(server)
+    try:
+        if not checks.expect(browser.open() and browser.shows(board),
+                             "ended: the game starts"):
+            return
+        browser.tap(30, 9)  # the game menu
+        browser.key("ArrowUp", "ArrowUp", 38)  # its last item, Exit
         browser.key("Enter", "Enter", 13, "\r")
         ended = wait(lambda: browser.note("ended"))
-        checks.expect(ended is not None and "has ended" in ended,
-                      "ended: the page says the program has ended: %r" % ended)
-        kept = support.as_text(browser.stored()) or ""
-        checks.expect(NAME in kept, "typing: the name reaches the best list whole: %r" % kept)
-        if ended is not None:
-            colour = browser.js("return getComputedStyle(document.querySelector('#ended p'))"
-                                ".color")
-            light = [int(c) for c in colour[colour.index("(") + 1:-1].split(",")[:3]]
-            checks.expect(min(light) >= 0xC0, "ended: the text is light: %s" % colour)
-            driver.find_element("css selector", "#ended button").click()
-            checks.expect(browser.started(), "ended: its button starts the game again")
-        checks.no_errors(browser, "typing")
+        if not checks.expect(ended is not None and "has ended" in ended,
+                             "ended: the page says the program has ended: %r" % ended):
+            return
+        colour = browser.js("return getComputedStyle(document.querySelector('#ended p')).color")
+        light = [int(c) for c in colour[colour.index("(") + 1:-1].split(",")[:3]]
+        checks.expect(min(light) >= 0xC0, "ended: the text is light: %s" % colour)
+        browser.driver.find_element("css selector", "#ended button").click()
+        checks.expect(browser.started(), "ended: its button starts the game again")
+        checks.no_errors(browser, "ended")
     finally:
         browser.quit()
 
@@ -485,6 +542,7 @@ def main():
         "seed": check_seed,
         "kept": check_kept,
         "typing": check_typing,
+        "ended": check_ended,
     }
     arguments = sys.argv[1:]
     chosen = arguments[2:] or list(every)

@@ -3,6 +3,8 @@
 // there comes back as Char and KeyDown events (events.cpp).
 #include <emscripten.h>
 
+#include <algorithm>
+
 #include "platform/host/web/state.h"
 
 // The field over (x, y) width × height device pixels of the page; width 0: no field.
@@ -25,11 +27,15 @@ void TextInput(const RECT* place) {
     tessel_web_text_input(0, 0, 0, 0);
     return;
   }
+  // Only what the screen shows of it: a dialog wider than a narrow screen runs off its edge.
   const Picture& p = wh.picture;
-  int left = ToPage(place->left, p.x, p.width, p.screenWidth);
-  int top = ToPage(place->top, p.y, p.height, p.screenHeight);
-  int right = ToPage(place->right, p.x, p.width, p.screenWidth);
-  int bottom = ToPage(place->bottom, p.y, p.height, p.screenHeight);
+  RECT shown{std::max(place->left, 0), std::max(place->top, 0),
+             std::min(place->right, static_cast<LONG>(p.screenWidth)),
+             std::min(place->bottom, static_cast<LONG>(p.screenHeight))};
+  int left = ToPage(shown.left, p.x, p.width, p.screenWidth);
+  int top = ToPage(shown.top, p.y, p.height, p.screenHeight);
+  int right = ToPage(shown.right, p.x, p.width, p.screenWidth);
+  int bottom = ToPage(shown.bottom, p.y, p.height, p.screenHeight);
   tessel_web_text_input(left, top, right > left ? right - left : 1,
                         bottom > top ? bottom - top : 1);
 }
