@@ -32,6 +32,10 @@ constexpr int MAX_SCREEN_SIDE = 4096;
 // sizes; false, with width and height untouched, for anything else.
 bool ParseScreenSize(std::string_view text, int* width, int* height);
 
+// A whole number of at most six digits that fills the text, as a setting gives a side or a
+// scale; false, with value untouched, for anything else (a sign, blanks, nothing).
+bool ParseScreenNumber(std::string_view text, int* value);
+
 // The handheld screens a window or page chooses among: those at which the game's layout
 // holds (every panel's boxes inside their panel, the whole board and every command in
 // view), the handheld's own first. None is taller than 1.45 times its width: a taller one

@@ -35,18 +35,6 @@ constexpr int MOST_LEAST_FACTOR = 16;
 // A ratio this little above a whole number is that number (floating error, as 3.0000001).
 constexpr double RATIO_SLACK = 1e-6;
 
-// A whole number of at most six digits that fills the text; false for anything else.
-bool Number(std::string_view text, int* value) {
-  if (text.empty() || text.size() > 6) return false;
-  int n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + (c - '0');
-  }
-  *value = n;
-  return true;
-}
-
 bool Portrait(int width, int height) {
   return height > width;
 }
@@ -115,11 +103,22 @@ ScreenFit FitScreen(int widthPx, int heightPx, double pixelRatio) {
   return fit;
 }
 
+bool ParseScreenNumber(std::string_view text, int* value) {
+  if (text.empty() || text.size() > 6) return false;
+  int n = 0;
+  for (char c : text) {
+    if (c < '0' || c > '9') return false;
+    n = n * 10 + (c - '0');
+  }
+  *value = n;
+  return true;
+}
+
 bool ParseScreenSize(std::string_view text, int* width, int* height) {
   size_t x = text.find_first_of("xX");
   int w = 0, h = 0;
-  if (x == std::string_view::npos || !Number(text.substr(0, x), &w) ||
-      !Number(text.substr(x + 1), &h) || std::min(w, h) < MIN_SCREEN_SIDE ||
+  if (x == std::string_view::npos || !ParseScreenNumber(text.substr(0, x), &w) ||
+      !ParseScreenNumber(text.substr(x + 1), &h) || std::min(w, h) < MIN_SCREEN_SIDE ||
       std::max(w, h) > MAX_SCREEN_SIDE)
     return false;
   *width = w;

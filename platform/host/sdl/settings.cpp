@@ -28,18 +28,6 @@ namespace {
 
 constexpr int MAX_SCALE = 8;
 
-// A whole number of at most six digits that fills the text; false for anything else.
-bool Number(std::string_view text, int* value) {
-  if (text.empty() || text.size() > 6) return false;
-  int n = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    n = n * 10 + (c - '0');
-  }
-  *value = n;
-  return true;
-}
-
 std::string Size(int width, int height) {
   return std::to_string(width) + "\u00d7" + std::to_string(height);
 }
@@ -103,7 +91,7 @@ bool ReadSdlSettings(SdlSettings* settings, std::string* error) {
   }
   if (const char* scale = std::getenv("TESSEL_SCALE"); scale != nullptr && *scale != '\0') {
     int s = 0;
-    if (!Number(scale, &s) || s < 1 || s > MAX_SCALE) {
+    if (!ParseScreenNumber(scale, &s) || s < 1 || s > MAX_SCALE) {
       *error = "TESSEL_SCALE must be a whole number from 1 to " + std::to_string(MAX_SCALE) +
                ", not " + QuotedSetting(scale);
       return false;
