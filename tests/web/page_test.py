@@ -245,13 +245,16 @@ def check_help(driver, language):
     title = re.search(r"<title>(.*?)</title>", open(source, encoding="utf-8").read()).group(1)
     ActionChains(driver).send_keys(Keys.ESCAPE).perform()  # the menu the page check opened
     tap(driver, *HELP_BUTTON)
+    # The frame's first document is a blank one that is complete at once: the help page is
+    # the one loaded from the help's address.
     shown = """const f = document.getElementById('help-frame');
         return document.getElementById('help') && !document.getElementById('help').hidden &&
-               f && f.contentDocument && f.contentDocument.readyState === 'complete' ?
+               f && f.contentDocument && f.contentDocument.readyState === 'complete' &&
+               f.contentDocument.location.href !== 'about:blank' ?
                f.contentDocument.title : null;"""
     deadline = time.monotonic() + SETTLE_SECONDS
     page = driver.execute_script(shown)
-    while page is None and time.monotonic() < deadline:
+    while page != title and time.monotonic() < deadline:
         time.sleep(0.25)
         page = driver.execute_script(shown)
     if page is None:
