@@ -24,8 +24,6 @@ EM_JS(int, tessel_web_page_ratio, (), { return Module.tesselPage.size()[2]; });
 namespace web {
 namespace {
 
-constexpr int PAGE_RESIZED = 100;  // page.js: the page has a new size or pixel ratio
-
 std::deque<HostEvent> pending;  // translated, not yet taken
 
 HostEvent Event(HostEventKind kind) {

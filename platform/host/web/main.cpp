@@ -12,7 +12,25 @@
 #include "platform/resource.h"
 #include "platform/window.h"
 
-EM_JS(void, tessel_web_listen, (), { Module.tesselPage.start(); });
+// The page's listeners start, handed the numbers of the events they queue.
+EM_JS(void, tessel_web_listen,
+      (int press, int move, int release, int keyDown, int keyUp, int ch, int focusIn, int focusOut,
+       int wheel, int suspend, int pageResized),
+      {
+        Module.tesselPage.start({
+          Press : press,
+          Move : move,
+          Release : release,
+          KeyDown : keyDown,
+          KeyUp : keyUp,
+          Char : ch,
+          FocusIn : focusIn,
+          FocusOut : focusOut,
+          Wheel : wheel,
+          Suspend : suspend,
+          PageResized : pageResized
+        });
+      });
 EM_JS(void, tessel_web_ended, (), { Module.tesselPage.ended(); });
 // The program refuses to start, for the reason `text` (UTF-8): the page says so.
 EM_JS(void, tessel_web_refused, (const char* text),
@@ -65,7 +83,12 @@ int main() {
   }
   MeasurePage(&wh.pageWidth, &wh.pageHeight, &wh.pixelRatio);
   FitPage();
-  tessel_web_listen();
+  auto number = [](HostEventKind kind) { return static_cast<int>(kind); };
+  tessel_web_listen(number(HostEventKind::Press), number(HostEventKind::Move),
+                    number(HostEventKind::Release), number(HostEventKind::KeyDown),
+                    number(HostEventKind::KeyUp), number(HostEventKind::Char),
+                    number(HostEventKind::FocusIn), number(HostEventKind::FocusOut),
+                    number(HostEventKind::Wheel), number(HostEventKind::Suspend), PAGE_RESIZED);
   InstallHost(&webHost);
   PresetFirstVisit();
   char16_t commandLine[] = u"";

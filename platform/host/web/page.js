@@ -5,12 +5,11 @@
 // screen.
 Module['tesselPage'] = (function () {
   'use strict';
-  // The kinds of platform/host.h's HostEventKind, in its order, and the page's own.
-  const PRESS = 0, MOVE = 1, RELEASE = 2, KEY_DOWN = 3, KEY_UP = 4, CHAR = 5, FOCUS_IN = 6,
-    FOCUS_OUT = 7, WHEEL = 12;
-  // The page has a new size or pixel ratio: x × y device pixels, key the device pixels per
-  // CSS pixel in thousandths.
-  const PAGE_RESIZED = 100;
+  // The kinds of the events the page queues, as the program hands them at its start
+  // (page.start): platform/host.h's HostEventKind by name, and the page's own PageResized (the
+  // page has a new size or pixel ratio: x × y device pixels, key the device pixels per CSS
+  // pixel in thousandths). Nothing is queued before.
+  let kind = null;
   const WHEEL_DELTA = 120;
 
   const page = {queue: [], wake: null, stylus: null, focused: false, audio: null, playing: null,
@@ -51,7 +50,7 @@ Module['tesselPage'] = (function () {
   };
   function resized() {
     const [w, h, ratio] = page.size();
-    post(PAGE_RESIZED, w, h, ratio);
+    post(kind.PageResized, w, h, ratio);
   }
   // The pixel ratio can change alone (the browser's zoom, another display): a query for the
   // ratio of now changes then, once, and is asked anew for the new one.
@@ -94,12 +93,12 @@ Module['tesselPage'] = (function () {
     page.stylus = e.pointerId;
     if (e.target.setPointerCapture) e.target.setPointerCapture(e.pointerId);
     const [x, y] = at(e);
-    post(PRESS, x, y);
+    post(kind.Press, x, y);
   }
   function pointerMove(e) {
     if (page.stylus === e.pointerId || (page.stylus === null && e.pointerType === 'mouse')) {
       const [x, y] = at(e);
-      post(MOVE, x, y);
+      post(kind.Move, x, y);
     }
   }
   function pointerUp(e) {
@@ -107,11 +106,11 @@ Module['tesselPage'] = (function () {
     if (page.stylus !== e.pointerId) return;
     page.stylus = null;
     const [x, y] = at(e);
-    post(RELEASE, x, y);
+    post(kind.Release, x, y);
   }
   function pointerLeave(e) {
     // A pointer that leaves the page leaves whatever it hovered.
-    if (page.stylus === null && e.pointerType === 'mouse') post(MOVE, -1, -1);
+    if (page.stylus === null && e.pointerType === 'mouse') post(kind.Move, -1, -1);
   }
 
   // The keys the program knows, by the key they are on.
@@ -144,8 +143,8 @@ Module['tesselPage'] = (function () {
     if (vk === 0 && text === '') return;  // the browser's own (Ctrl+R, F5, F11)
     if (e.ctrlKey || e.metaKey) return;
     e.preventDefault();
-    if (vk !== 0) post(KEY_DOWN, 0, 0, vk);
-    for (let i = 0; i < text.length; ++i) post(CHAR, 0, 0, 0, text.charCodeAt(i));
+    if (vk !== 0) post(kind.KeyDown, 0, 0, vk);
+    for (let i = 0; i < text.length; ++i) post(kind.Char, 0, 0, 0, text.charCodeAt(i));
   }
   function keyUp(e) {
     startAudio();
@@ -153,19 +152,21 @@ Module['tesselPage'] = (function () {
     const vk = virtualKey(e);
     if (vk === 0 || e.ctrlKey || e.metaKey) return;
     e.preventDefault();
-    post(KEY_UP, 0, 0, vk);
+    post(kind.KeyUp, 0, 0, vk);
   }
 
   function focus(now) {
     if (now === page.focused) return;
     page.focused = now;
-    post(now ? FOCUS_IN : FOCUS_OUT);
+    post(now ? kind.FocusIn : kind.FocusOut);
   }
   function visibleAndFocused() {
     return document.visibilityState === 'visible' && document.hasFocus();
   }
 
-  page.start = function () {
+  page.start = function (kinds) {
+    kind = kinds;
+    page.kinds = kinds;
     const area = document.documentElement;
     area.addEventListener('pointerdown', pointerDown);
     area.addEventListener('pointermove', pointerMove);
@@ -175,7 +176,7 @@ Module['tesselPage'] = (function () {
     area.addEventListener('contextmenu', (e) => e.preventDefault());
     area.addEventListener('wheel', (e) => {
       e.preventDefault();
-      if (e.deltaY !== 0) post(WHEEL, 0, 0, 0, 0, e.deltaY < 0 ? WHEEL_DELTA : -WHEEL_DELTA);
+      if (e.deltaY !== 0) post(kind.Wheel, 0, 0, 0, 0, e.deltaY < 0 ? WHEEL_DELTA : -WHEEL_DELTA);
     }, {passive: false});
     window.addEventListener('keydown', keyDown);
     window.addEventListener('keyup', keyUp);
@@ -272,7 +273,7 @@ Module['tesselPage'] = (function () {
     field.setSelectionRange(NEUTRAL.length, NEUTRAL.length);
   }
   function sendText(text) {
-    for (let i = 0; i < text.length; ++i) post(CHAR, 0, 0, 0, text.charCodeAt(i));
+    for (let i = 0; i < text.length; ++i) post(kind.Char, 0, 0, 0, text.charCodeAt(i));
   }
   // What the field holds beyond its neutral space, sent; the field neutral again.
   function sendField(field) {
@@ -300,7 +301,7 @@ Module['tesselPage'] = (function () {
       if (composing || e.isComposing) return;  // compositionend sends the composed text
       if (e.inputType === 'deleteContentBackward' || e.inputType === 'deleteContentForward' ||
           e.inputType === 'deleteWordBackward') {
-        if (e.inputType !== 'deleteContentForward') post(KEY_DOWN, 0, 0, BACKSPACE);
+        if (e.inputType !== 'deleteContentForward') post(kind.KeyDown, 0, 0, BACKSPACE);
         neutral(field);
         return;
       }

@@ -27,6 +27,10 @@
 
 namespace web {
 
+// The page's own event beside the host's (HostEventKind): the page has a new size or pixel
+// ratio. page.js has it and the host's kinds from the program's start (main.cpp).
+constexpr int PAGE_RESIZED = 100;
+
 // Everything the host holds.
 struct WebHost {
   int width = 480, height = 240;      // the screen

@@ -25,7 +25,6 @@ Module['tesselStore'] = (function () {
   const DAMAGED = 'registry.damaged-';           // the registry's name for a damaged file
   const LOCK = 'tessel';                         // the lock the playing tab holds
   const TAKE_OVER = 'tessel.playHere';           // a reload that asks for the game at once
-  const SUSPEND = 13;  // platform/host.h's HostEventKind::Suspend
   const store = {storage: null, full: false, holder: false, kept: 0, game: null,
                  release: function () {}, channel: null};
 
@@ -138,8 +137,8 @@ Module['tesselStore'] = (function () {
 
   // The page is hidden, left or frozen: the program keeps its store now.
   function suspend() {
-    if (store.holder && Module['calledRun'] && Module.tesselPage) {
-      Module.tesselPage.post(SUSPEND);
+    if (store.holder && Module['calledRun'] && Module.tesselPage && Module.tesselPage.kinds) {
+      Module.tesselPage.post(Module.tesselPage.kinds.Suspend);
     }
   }
   document.addEventListener('visibilitychange', () => {
@@ -166,11 +165,11 @@ Module['tesselStore'] = (function () {
         window.location.reload();
       });
     };
-    if (!Module['calledRun'] || page.hasEnded || page.stopped) {
+    if (!Module['calledRun'] || !page.kinds || page.hasEnded || page.stopped) {
       stop();
       return;
     }
-    page.post(SUSPEND);
+    page.post(page.kinds.Suspend);
     page.whenIdle().then(stop);
   }
 
