@@ -22,6 +22,18 @@ struct SizeCase {
   int width, height;
 };
 
+// Every field of a picture as wanted; `where` names the case.
+void ExpectPicture(const Picture& got, const Picture& want, const std::string& where) {
+  EXPECT_EQ(got.screenWidth, want.screenWidth) << where;
+  EXPECT_EQ(got.screenHeight, want.screenHeight) << where;
+  EXPECT_EQ(got.x, want.x) << where;
+  EXPECT_EQ(got.y, want.y) << where;
+  EXPECT_EQ(got.width, want.width) << where;
+  EXPECT_EQ(got.height, want.height) << where;
+  EXPECT_EQ(got.factor, want.factor) << where;
+  EXPECT_EQ(got.exact, want.exact) << where;
+}
+
 TEST(ParseScreenSize, AcceptsOnlyWholeSidesWithinTheLimits) {
   const SizeCase cases[] = {
       {"480x240", true, 480, 240}, {"240X320", true, 240, 320}, {"160x4096", true, 160, 4096},
@@ -137,14 +149,7 @@ TEST(PlacePictureTest, TheLargestPictureThatFitsTheWindow) {
     EXPECT_EQ(fit.height, c.screenHeight) << where;
     Picture got = PlacePicture(c.windowWidth, c.windowHeight, fit.width, fit.height);
     const Picture& want = c.picture;
-    EXPECT_EQ(got.screenWidth, want.screenWidth) << where;
-    EXPECT_EQ(got.screenHeight, want.screenHeight) << where;
-    EXPECT_EQ(got.x, want.x) << where;
-    EXPECT_EQ(got.y, want.y) << where;
-    EXPECT_EQ(got.width, want.width) << where;
-    EXPECT_EQ(got.height, want.height) << where;
-    EXPECT_EQ(got.factor, want.factor) << where;
-    EXPECT_EQ(got.exact, want.exact) << where;
+    ExpectPicture(got, want, where);
   }
 }
 
@@ -438,14 +443,7 @@ TEST(PlaceOnPageTest, TheFitsWholeFactorInTheMiddle) {
     std::string where = std::to_string(c.pageWidth) + "x" + std::to_string(c.pageHeight);
     Picture got = PlaceOnPage(c.pageWidth, c.pageHeight, c.fit);
     const Picture& want = c.picture;
-    EXPECT_EQ(got.screenWidth, want.screenWidth) << where;
-    EXPECT_EQ(got.screenHeight, want.screenHeight) << where;
-    EXPECT_EQ(got.x, want.x) << where;
-    EXPECT_EQ(got.y, want.y) << where;
-    EXPECT_EQ(got.width, want.width) << where;
-    EXPECT_EQ(got.height, want.height) << where;
-    EXPECT_EQ(got.factor, want.factor) << where;
-    EXPECT_EQ(got.exact, want.exact) << where;
+    ExpectPicture(got, want, where);
   }
 }
 
