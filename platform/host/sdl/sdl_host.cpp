@@ -90,8 +90,21 @@ void AtExit() {
   InstallHost(nullptr);
 }
 
-const Host sdlHost = {"sdl",    ScreenSize, Now,       Poll, Wait,    Present, Raise,
-                      SetTitle, Watch,      PlaySound, true, nullptr, SetIcon};
+const Host sdlHost = {
+    .name = "sdl",
+    .screenSize = ScreenSize,
+    .now = Now,
+    .pollEvent = Poll,
+    .waitEvent = Wait,
+    .present = Present,
+    .raise = Raise,
+    .setTitle = SetTitle,
+    .watchDescriptor = Watch,
+    .playSound = PlaySound,
+    .sharesWindows = true,
+    .startProcess = nullptr,
+    .setIcon = SetIcon,
+};
 
 // A desktop session names its display; without one, probing the drivers only prints noise.
 bool HasDisplayEnvironment() {
