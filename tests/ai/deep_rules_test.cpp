@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <tuple>
 #include <vector>
@@ -125,6 +126,10 @@ struct GameSet {
   int white;
   int black;
 };
+
+void PrintTo(const GameSet& g, std::ostream* os) {
+  *os << g.games << "_games_seed_" << g.seed << "_level_" << g.white << "_against_" << g.black;
+}
 
 class DeepRulesTest : public testing::TestWithParam<GameSet> {};
 

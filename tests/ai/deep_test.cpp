@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 #include <string>
 
 #include "ai/deepeval.h"
@@ -116,6 +117,18 @@ struct SliceCase {
   int side;
   int depth;
 };
+
+// The position as a test's name shows it: each side's points, the mover and the depth.
+void PrintTo(const SliceCase& c, std::ostream* os) {
+  auto points = [os](const char* text) {
+    for (const char* t = text; *t != '\0'; ++t) *os << (*t == ' ' ? '_' : *t);
+  };
+  *os << "white_";
+  points(c.white);
+  *os << "_black_";
+  points(c.black);
+  *os << (c.side == WHITE ? "_white" : "_black") << "_to_move_depth_" << c.depth;
+}
 
 const SliceCase SLICES[] = {
     {"", "", 9, 9, WHITE, 7},

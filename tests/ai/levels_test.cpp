@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -91,6 +92,10 @@ struct PairCase {
   int games;
 };
 
+void PrintTo(const PairCase& c, std::ostream* os) {
+  *os << "level_" << c.white << "_against_" << c.black << "_" << c.games << "_games";
+}
+
 class LevelRepeatTest : public testing::TestWithParam<PairCase> {
  protected:
   void SetUp() override { SetLevelNodeCap(1500); }
@@ -140,6 +145,10 @@ struct LimitCase {
   uint64_t cap;
   DeepLimits expected;
 };
+
+void PrintTo(const LimitCase& c, std::ostream* os) {
+  *os << "level_" << c.level << "_cap_" << c.cap;
+}
 
 class LevelLimitTest : public testing::TestWithParam<LimitCase> {};
 

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "game/board.h"
@@ -14,6 +15,10 @@ struct PointCase {
   GridPoint point;
   const char* name;
 };
+
+void PrintTo(const PointCase& c, std::ostream* os) {
+  *os << c.name;
+}
 
 // Row 1 is the bottom of the drawn board, where b = 6; row 7 the top, where b = 0.
 const PointCase POINTS[] = {
@@ -55,6 +60,10 @@ struct MoveCase {
   Move move;
 };
 
+void PrintTo(const MoveCase& c, std::ostream* os) {
+  *os << c.text;
+}
+
 const MoveCase MOVES[] = {
     {"d6", true, {{3, 1}, {3, 1}, 0, {0, 0}}},
     {"a1", true, {{0, 6}, {0, 6}, 0, {0, 0}}},
@@ -91,6 +100,21 @@ struct RefusedCase {
   const char* text;
   const char* reason;  // a part of the message
 };
+
+// The text as a test's name shows it: quoted, its blanks and bytes outside ASCII as codes.
+void PrintTo(const RefusedCase& c, std::ostream* os) {
+  static const char HEX[] = "0123456789abcdef";
+  *os << '\'';
+  for (const char* t = c.text; *t != '\0'; ++t) {
+    auto u = static_cast<unsigned char>(*t);
+    if (u > ' ' && u < 0x7F && u != '\'') {
+      *os << *t;
+    } else {
+      *os << "\\x" << HEX[u >> 4] << HEX[u & 15];
+    }
+  }
+  *os << '\'';
+}
 
 const RefusedCase REFUSED[] = {
     {"", "names no move"},
