@@ -321,6 +321,17 @@ struct PageCase {
   ScreenFit fit;            // the screen and the device pixels per screen pixel
 };
 
+// The page's fit in device pixels (*width × *height), checked against the case's.
+ScreenFit ExpectFit(const PageCase& c, int* width, int* height) {
+  *width = static_cast<int>(std::floor(c.cssWidth * c.ratio));
+  *height = static_cast<int>(std::floor(c.cssHeight * c.ratio));
+  ScreenFit got = FitScreen(*width, *height, c.ratio);
+  EXPECT_EQ(got.width, c.fit.width) << c.what;
+  EXPECT_EQ(got.height, c.fit.height) << c.what;
+  EXPECT_EQ(got.scale, c.fit.scale) << c.what;
+  return got;
+}
+
 // Phones, tablets and desktops: a screen pixel is whole device pixels and never smaller
 // than a CSS pixel, as long as some screen fits so.
 TEST(FitScreenTest, PhonesTabletsAndDesktopsGetScreenPixelsOfAtLeastOneCssPixel) {
@@ -345,12 +356,8 @@ TEST(FitScreenTest, PhonesTabletsAndDesktopsGetScreenPixelsOfAtLeastOneCssPixel)
       {"450 x 350 at 2", 450, 350, 2, {240, 320, 2}},
   };
   for (const PageCase& c : cases) {
-    int width = static_cast<int>(std::floor(c.cssWidth * c.ratio));
-    int height = static_cast<int>(std::floor(c.cssHeight * c.ratio));
-    ScreenFit got = FitScreen(width, height, c.ratio);
-    EXPECT_EQ(got.width, c.fit.width) << c.what;
-    EXPECT_EQ(got.height, c.fit.height) << c.what;
-    EXPECT_EQ(got.scale, c.fit.scale) << c.what;
+    int width = 0, height = 0;
+    ScreenFit got = ExpectFit(c, &width, &height);
     EXPECT_GE(got.scale / c.ratio, 1.0) << c.what << ": the screen pixel in CSS pixels";
     EXPECT_LE(got.width * got.scale, width) << c.what;
     EXPECT_LE(got.height * got.scale, height) << c.what;
@@ -369,12 +376,8 @@ TEST(FitScreenTest, TheLeastFactorIsRelaxedBeforeThePictureShrinks) {
       {"60 x 100 at 3", 60, 100, 3, {240, 320, 0}},
   };
   for (const PageCase& c : cases) {
-    int width = static_cast<int>(std::floor(c.cssWidth * c.ratio));
-    int height = static_cast<int>(std::floor(c.cssHeight * c.ratio));
-    ScreenFit got = FitScreen(width, height, c.ratio);
-    EXPECT_EQ(got.width, c.fit.width) << c.what;
-    EXPECT_EQ(got.height, c.fit.height) << c.what;
-    EXPECT_EQ(got.scale, c.fit.scale) << c.what;
+    int width = 0, height = 0;
+    ScreenFit got = ExpectFit(c, &width, &height);
     EXPECT_LT(got.scale, LeastFactor(c.ratio)) << c.what;
   }
 }

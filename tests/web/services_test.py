@@ -26,44 +26,23 @@ from selenium.webdriver.common.keys import Keys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import page_test as page  # noqa: E402  (the page's helpers)
+import support  # noqa: E402  (what the page's tests share)
 
-KEY = "tessel.registry"  # where storage.js keeps the registry's file
-HEADER = "; Tessel settings registry, format 1\n"
-PRODUCT = "HKEY_LOCAL_MACHINE\\SOFTWARE\\Apps\\Varo The Tessel"
+KEY = support.KEY  # where storage.js keeps the registry's file
+HEADER = support.HEADER
 # Flags of page_test.py without its language, which the cases choose.
 FLAGS = [f for f in page.CHROMIUM_FLAGS if not f.startswith("--lang=")]
 
 
-ELSEWHERE = "/no-game-here"  # a page of the same origin without the game
-
-
-class Handler(page.web_serve.QuietHandler):
-    """The site, and a page of the same origin that runs no game (its store is left alone)."""
-
-    def do_GET(self):
-        if self.path != ELSEWHERE:
-            return super().do_GET()
-        body = b"<!DOCTYPE html><html><head><link rel='icon' href='data:,'><title>-</title></head>"
-        self.send_response(200)
-        self.send_header("Content-Type", "text/html")
-        self.send_header("Content-Length", str(len(body)))
-        self.end_headers()
-        self.wfile.write(body)
-        return None
+# The page of the same origin without the game, the site's server that has it, and a store's
+# text are the support module's.
+ELSEWHERE = support.ELSEWHERE
+Handler = support.Handler
+registry_text = support.registry_text
 
 
 def serve(folder):
     return page.serve(folder, Handler)
-
-
-def registry_text(values, players=(0, 0)):
-    """A registry file with the product's values (name: number) and the players' options."""
-    lines = [HEADER, "[%s]" % PRODUCT]
-    lines += ['"%s"=dword:%08x' % (name, number) for name, number in sorted(values.items())]
-    for item, option in enumerate(players, 1):
-        lines += ["", "[%s\\PlayerList\\Item%d]" % (PRODUCT, item),
-                  '"Option"=dword:%08x' % option]
-    return "\n".join(lines) + "\n\n; end\n"
 
 
 def whole(text):
